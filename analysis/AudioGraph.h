@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

@@ -4,7 +4,7 @@
 #include "analysis/DivisionFinder.h"
 #include "analysis/DivisionPieces.h"
 #include "analysis/SegmentAnalysis.h"
-#include "control/Delayer.h"
+#include "engine/Delayer.h"
 #include "platform/Numbers.h"
 
 namespace parlomat {

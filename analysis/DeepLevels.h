@@ -5,7 +5,7 @@
 // in: a division (s, e) of a span starting at a covers a + s to a + e.
 #include <cstdint>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "analysis/AnalysisObserver.h"
-#include "analysis/AnalysisState.h"
-#include "control/Engine.h"
+#include "engine/AnalysisState.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "analysis/SegmentAnalysis.h"
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

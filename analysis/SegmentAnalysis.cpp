@@ -6,8 +6,8 @@
 #include "analysis/AnalysisObserver.h"
 #include "analysis/AudioGraph.h"
 #include "analysis/ValleyTransform.h"
-#include "control/Recording.h"
-#include "control/StatusSignals.h"
+#include "engine/Recording.h"
+#include "engine/StatusSignals.h"
 #include "matching/VocabularyMatcher.h"
 #include "matching/VocabularyTrainer.h"
 

@@ -3,7 +3,7 @@
 // which is then trained or matched against every configured vocabulary file.
 #include <cstdint>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

@@ -6,9 +6,9 @@
 #include "analysis/DivisionFinder.h"
 #include "analysis/DivisionPieces.h"
 #include "analysis/SegmentAnalysis.h"
-#include "control/Delayer.h"
-#include "control/Recording.h"
-#include "control/StatusSignals.h"
+#include "engine/Delayer.h"
+#include "engine/Recording.h"
+#include "engine/StatusSignals.h"
 #include "platform/Numbers.h"
 
 namespace parlomat {

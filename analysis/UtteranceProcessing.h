@@ -4,7 +4,7 @@
 // analysis, whole or in pieces. Runs nested in the capture loop's wait for the device.
 #include <cstdint>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "analysis/AnalysisState.h"
+#include "engine/AnalysisState.h"
 
 namespace parlomat {
 

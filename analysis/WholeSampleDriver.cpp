@@ -5,8 +5,8 @@
 #include "analysis/DivisionFinder.h"
 #include "analysis/DivisionPieces.h"
 #include "analysis/SegmentAnalysis.h"
-#include "control/Delayer.h"
-#include "control/StatusSignals.h"
+#include "engine/Delayer.h"
+#include "engine/StatusSignals.h"
 #include "platform/Numbers.h"
 
 namespace parlomat {

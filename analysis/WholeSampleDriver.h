@@ -1,6 +1,6 @@
 #pragma once
 // Processing a whole loaded sample at once.
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

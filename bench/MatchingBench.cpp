@@ -7,10 +7,10 @@
 #include <fstream>
 #include <random>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
+#include "engine/VocabularyRecord.h"
 #include "matching/PairCounter.h"
 #include "matching/VocabularyMatcher.h"
-#include "matching/VocabularyRecord.h"
 #include "platform/sim/SimPlatform.h"
 
 namespace parlomat {

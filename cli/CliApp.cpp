@@ -112,7 +112,7 @@ CliContext::CliContext(std::ostream& o, std::ostream& e) : out(o), err(e), sim(p
   sim.dialogs.onShow = [this](const DialogRecord& r) {
     err << "[" << r.title << "] " << r.text << "\n";
   };
-  engine = std::make_shared<Engine>(sim.platform());
+  engine = makeEngine(sim.platform());
   windows = std::make_unique<CliWindows>(engine->state, err);
   sim.platform().windows = windows.get();
 }

@@ -3,7 +3,7 @@
 // error stream, next to the echoed message boxes, with the file and record the editor would open.
 #include <ostream>
 
-#include "control/ControlState.h"
+#include "engine/ControlState.h"
 #include "platform/Windows.h"
 
 namespace parlomat {

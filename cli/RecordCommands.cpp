@@ -8,8 +8,8 @@
 
 #include "cli/CliContext.h"
 #include "cli/Json.h"
-#include "matching/LanguageRecord.h"
-#include "matching/VocabularyRecord.h"
+#include "engine/LanguageRecord.h"
+#include "engine/VocabularyRecord.h"
 #include "platform/Numbers.h"
 
 namespace parlomat {

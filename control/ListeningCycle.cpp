@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "analysis/UtteranceProcessing.h"
-#include "control/Recording.h"
-#include "control/StatusSignals.h"
+#include "engine/Recording.h"
+#include "engine/StatusSignals.h"
 #include "matching/LanguageMatcher.h"
 
 namespace parlomat {

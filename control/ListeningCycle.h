@@ -1,6 +1,6 @@
 #pragma once
 // The listening cycle driven by Form1's two timers.
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

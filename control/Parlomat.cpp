@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "analysis/WholeSampleDriver.h"
-#include "control/Delayer.h"
 #include "control/ListeningCycle.h"
-#include "control/Recording.h"
-#include "control/StatusSignals.h"
 #include "control/WaveFiles.h"
+#include "engine/Delayer.h"
+#include "engine/Recording.h"
+#include "engine/StatusSignals.h"
 #include "platform/Numbers.h"
 
 namespace parlomat {
@@ -128,6 +128,14 @@ Variant Parlomat::invoke(const std::string& name, std::span<const Variant> args)
                         "Object doesn't support this property or method: " + name);
   }
   return it->second->call(*this, convertArguments(it->second->info, args));
+}
+
+std::shared_ptr<Engine> makeEngine(Platform& platform) {
+  auto engine = std::make_shared<Engine>(platform);
+  Engine* e = engine.get();
+  e->captureTick = [e] { CaptureLoop(*e); };
+  e->chunkTick = [e] { ChunkTimerTick(*e); };
+  return engine;
 }
 
 void registerParlomat(ComponentRegistry& registry, std::shared_ptr<Engine> engine) {

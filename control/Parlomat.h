@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 #include "platform/Dispatch.h"
 
 namespace parlomat {
@@ -57,6 +57,9 @@ class Parlomat : public DispatchObject {
 
   std::shared_ptr<Engine> engine_;
 };
+
+// A new engine whose timers run the listening cycle. Every engine a control uses comes from here.
+std::shared_ptr<Engine> makeEngine(Platform& platform);
 
 // Registers "ParlomatActiveX.Parlomat"; every object it creates shares `engine`.
 void registerParlomat(ComponentRegistry& registry, std::shared_ptr<Engine> engine);

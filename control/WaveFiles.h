@@ -2,7 +2,7 @@
 // Loading a stored RIFF wave file into the sample buffer.
 #include <string>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "control/Engine.h"
 #include "editors/EditorFile.h"
+#include "engine/Engine.h"
 
 class QAction;
 class QComboBox;

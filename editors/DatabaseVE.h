@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "control/Engine.h"
 #include "editors/EditorFile.h"
+#include "engine/Engine.h"
 
 class QLineEdit;
 class QMenu;

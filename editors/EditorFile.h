@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 #include "matching/WorkingRecords.h"
 
 namespace parlomat::editors {

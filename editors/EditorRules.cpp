@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 #include "matching/StringProtocol.h"
 #include "platform/Numbers.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "control/Engine.h"
 #include "editors/SplashWindows.h"
+#include "engine/Engine.h"
 #include "platform/Windows.h"
 
 namespace parlomat::editors {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "colours/ColorAttack.h"
-#include "control/Engine.h"
+#include "engine/Engine.h"
 #include "platform/sim/SimPlatform.h"
 
 namespace parlomat::fuzz {
@@ -68,7 +68,7 @@ struct World {
     sim.dialogs.setStrict(false);
     sim.registry.registerFactory(ColorAttack::kProgId,
                                  [this] { return std::make_unique<ColorAttack>(sim.colours); });
-    engine = std::make_shared<Engine>(sim.platform());
+    engine = makeEngine(sim.platform());
   }
   SimPlatform sim;
   std::shared_ptr<Engine> engine;

@@ -5,9 +5,9 @@
 #include <exception>
 #include <memory>
 
-#include "control/Delayer.h"
-#include "control/Recording.h"
-#include "control/StatusSignals.h"
+#include "engine/Delayer.h"
+#include "engine/Recording.h"
+#include "engine/StatusSignals.h"
 #include "matching/MatchingSupport.h"
 #include "matching/Ranking.h"
 #include "matching/StringProtocol.h"

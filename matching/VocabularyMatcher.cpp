@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "control/Delayer.h"
-#include "control/Recording.h"
-#include "control/StatusSignals.h"
+#include "engine/Delayer.h"
+#include "engine/Recording.h"
+#include "engine/StatusSignals.h"
 #include "matching/LanguageMatcher.h"
 #include "matching/MatchingSupport.h"
 #include "matching/PairCounter.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

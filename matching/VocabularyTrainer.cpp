@@ -4,7 +4,7 @@
 #include <array>
 #include <exception>
 
-#include "control/Recording.h"
+#include "engine/Recording.h"
 #include "matching/VocabularyMatcher.h"
 #include "matching/WorkingRecords.h"
 

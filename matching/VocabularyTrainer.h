@@ -1,6 +1,6 @@
 #pragma once
 // Training: appending the last processing as a named character to the vocabulary file to add.
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

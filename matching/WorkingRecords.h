@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

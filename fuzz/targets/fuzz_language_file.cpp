@@ -10,8 +10,8 @@
 
 #include "FuzzSupport.h"
 #include "cli/CliApp.h"
+#include "engine/LanguageRecord.h"
 #include "matching/LanguageMatcher.h"
-#include "matching/LanguageRecord.h"
 
 using namespace parlomat;
 

@@ -10,8 +10,8 @@
 
 #include "FuzzSupport.h"
 #include "cli/CliApp.h"
+#include "engine/VocabularyRecord.h"
 #include "matching/VocabularyMatcher.h"
-#include "matching/VocabularyRecord.h"
 
 using namespace parlomat;
 

@@ -8,7 +8,7 @@ namespace parlomat::hosts {
 
 HostRuntime::HostRuntime(const std::string& folder) : folder_(folder) {
   qt.platform().controlFolder = folder;
-  engine = std::make_shared<Engine>(qt.platform());
+  engine = makeEngine(qt.platform());
   editorWindows = std::make_unique<editors::EditorWindows>(*engine);
   qt.platform().windows = editorWindows.get();
   registerParlomat(qt.registry, engine);

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "control/Engine.h"
 #include "editors/EditorWindows.h"
+#include "engine/Engine.h"
 #include "hosts/common/HostServices.h"
 #include "platform/qt/QtPlatform.h"
 

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 #include "hosts/common/ControlCalls.h"
 #include "hosts/common/ParlomatWidget.h"
 #include "platform/Numbers.h"

@@ -9,7 +9,7 @@
 #include <iostream>
 #include <vector>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 #include "hosts/common/HostRuntime.h"
 #include "hosts/tarnwick/PowerRequest.h"
 #include "hosts/tarnwick/TarnwickProgram.h"

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 #include "hosts/common/ControlCalls.h"
 #include "hosts/common/ParlomatWidget.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/AnalysisObserver.h"
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat::testing {
 

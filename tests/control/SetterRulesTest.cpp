@@ -2,7 +2,7 @@
 // the file names and their boxes. Setters are called by name, as hosts call them.
 #include <climits>
 
-#include "control/Delayer.h"
+#include "engine/Delayer.h"
 #include "support/TestSupport.h"
 
 namespace parlomat::testing {

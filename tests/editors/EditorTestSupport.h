@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "editors/EditorWindows.h"
-#include "matching/LanguageRecord.h"
-#include "matching/VocabularyRecord.h"
+#include "engine/LanguageRecord.h"
+#include "engine/VocabularyRecord.h"
 #include "support/TestSupport.h"
 
 namespace parlomat::testing {

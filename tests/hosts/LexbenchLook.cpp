@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 #include "hosts/common/HostRuntime.h"
 #include "hosts/lexbench/LexbenchProgram.h"
 #include "hosts/lexbench/UserSettings.h"

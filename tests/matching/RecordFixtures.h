@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "matching/LanguageRecord.h"
-#include "matching/VocabularyRecord.h"
+#include "engine/LanguageRecord.h"
+#include "engine/VocabularyRecord.h"
 #include "support/TestSupport.h"
 
 namespace parlomat::testing {

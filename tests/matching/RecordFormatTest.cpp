@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "RecordFixtures.h"
-#include "matching/MatchingState.h"
+#include "engine/MatchingState.h"
 #include "matching/WorkingRecords.h"
 
 namespace parlomat::testing {

@@ -142,7 +142,7 @@ TEST(LongRun, ListeningPassAfterPassKeepsMemoryAndHandlesFlat) {
   sim.dialogs.onUnexpected = [&](const DialogRecord& r) { unexpected.push_back(r.text); };
   EndlessMicrophone microphone(sim.loop, speech);
   sim.platform().waveIn = &microphone;
-  auto engine = std::make_shared<Engine>(sim.platform());
+  auto engine = makeEngine(sim.platform());
   auto control = std::make_unique<Parlomat>(engine);
 
   control->Set_Recording_Frequency(8000);

@@ -17,8 +17,8 @@
 #include <sstream>
 
 #include "analysis/AnalysisObserver.h"
-#include "control/StatusSignals.h"
 #include "editors/EditorFile.h"
+#include "engine/StatusSignals.h"
 #include "matching/WorkingRecords.h"
 #include "platform/Variant.h"
 #include "reliability/ReliabilitySupport.h"
@@ -391,7 +391,7 @@ std::vector<std::string> Scenario::run() {
   SimPlatform& sim = *sim_;
   sim.dialogs.setStrict(false);
   sim.status.badFiles.push_back(dir_ / "broken.png");
-  engine_ = std::make_shared<Engine>(sim.platform());
+  engine_ = makeEngine(sim.platform());
   windows_ = std::make_unique<StormWindows>(*engine_);
   sim.platform().windows = windows_.get();
   engine_->analysisObserver = this;

@@ -20,7 +20,7 @@ SimFixture::SimFixture() : dir(makeTempDir()), sim(makeTempDir().string()) {
   sim.dialogs.onUnexpected = [](const DialogRecord& r) {
     ADD_FAILURE() << "unexpected box [" << r.title << "] " << r.text;
   };
-  engine = std::make_shared<Engine>(sim.platform());
+  engine = makeEngine(sim.platform());
 }
 
 SimFixture::~SimFixture() {

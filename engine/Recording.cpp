@@ -1,4 +1,4 @@
-#include "control/Recording.h"
+#include "engine/Recording.h"
 
 #include <algorithm>
 #include <exception>

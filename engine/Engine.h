@@ -1,12 +1,13 @@
 #pragma once
 // The recogniser's engine: the shared control state, the platform it runs on and the hidden
 // window Form1 with the two cycle timers. One per process; every control instance shares it.
+// The control above installs what the timers run (makeEngine), so this floor knows nothing of it.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "control/ControlState.h"
+#include "engine/ControlState.h"
 #include "platform/Platform.h"
 
 namespace parlomat {
@@ -22,8 +23,9 @@ class Engine {
 
   Platform& platform;
   ControlState state;
-  std::unique_ptr<Timer> timer5;  // capture timer: each tick runs the capture loop
-  std::unique_ptr<Timer> timer3;  // chunk timer: each tick looks for an utterance
+  std::unique_ptr<Timer> timer5;  // capture timer: each tick runs captureTick (the capture loop)
+  std::unique_ptr<Timer> timer3;  // chunk timer: each tick runs chunkTick (looks for an utterance)
+  std::function<void()> captureTick, chunkTick;
   // Told of every division run and segment analysis (the CLI's trace); may be null.
   AnalysisObserver* analysisObserver = nullptr;
   // Told each time rankWords has published the seven Platinum words of a ranked set; may be empty.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "matching/LanguageRecord.h"
-#include "matching/VocabularyRecord.h"
+#include "engine/LanguageRecord.h"
+#include "engine/VocabularyRecord.h"
 
 namespace parlomat {
 

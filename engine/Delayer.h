@@ -1,6 +1,6 @@
 #pragma once
 // Small operations that several parts of the recogniser share.
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

@@ -1,4 +1,4 @@
-#include "control/StatusSignals.h"
+#include "engine/StatusSignals.h"
 
 namespace parlomat {
 

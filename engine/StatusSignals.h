@@ -2,7 +2,7 @@
 // The signals the control gives while it listens: the status picture and the caption colour.
 #include <stdexcept>
 
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

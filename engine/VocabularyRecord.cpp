@@ -1,8 +1,8 @@
-#include "matching/VocabularyRecord.h"
+#include "engine/VocabularyRecord.h"
 
 #include <algorithm>
 
-#include "matching/RecordBytes.h"
+#include "engine/RecordBytes.h"
 
 namespace parlomat {
 

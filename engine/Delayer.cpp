@@ -1,4 +1,4 @@
-#include "control/Delayer.h"
+#include "engine/Delayer.h"
 
 namespace parlomat {
 

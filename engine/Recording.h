@@ -1,6 +1,6 @@
 #pragma once
 // Moving sound between the devices and the sample buffer.
-#include "control/Engine.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 

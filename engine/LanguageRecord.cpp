@@ -1,8 +1,8 @@
-#include "matching/LanguageRecord.h"
+#include "engine/LanguageRecord.h"
 
 #include <algorithm>
 
-#include "matching/RecordBytes.h"
+#include "engine/RecordBytes.h"
 
 namespace parlomat {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/AnalysisState.h"
-#include "matching/MatchingState.h"
+#include "engine/AnalysisState.h"
+#include "engine/MatchingState.h"
 #include "platform/Audio.h"
 #include "platform/RecordFile.h"
 

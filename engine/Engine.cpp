@@ -1,12 +1,14 @@
-#include "control/Engine.h"
-
-#include "control/ListeningCycle.h"
+#include "engine/Engine.h"
 
 namespace parlomat {
 
 Engine::Engine(Platform& p) : platform(p) {
-  timer5 = platform.loop->createTimer(5, [this] { CaptureLoop(*this); });
-  timer3 = platform.loop->createTimer(5, [this] { ChunkTimerTick(*this); });
+  timer5 = platform.loop->createTimer(5, [this] {
+    if (captureTick) captureTick();
+  });
+  timer3 = platform.loop->createTimer(5, [this] {
+    if (chunkTick) chunkTick();
+  });
 }
 
 Engine::~Engine() = default;
