@@ -3,7 +3,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "analysis/UtteranceProcessing.h"
+#include "control/UtteranceProcessing.h"
 #include "engine/Recording.h"
 #include "engine/StatusSignals.h"
 #include "matching/LanguageMatcher.h"

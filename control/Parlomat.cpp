@@ -7,9 +7,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "analysis/WholeSampleDriver.h"
+#include "analysis/ValleyMethod.h"
 #include "control/ListeningCycle.h"
 #include "control/WaveFiles.h"
+#include "control/WholeSampleDriver.h"
 #include "engine/Delayer.h"
 #include "engine/Recording.h"
 #include "engine/StatusSignals.h"
@@ -135,6 +136,7 @@ std::shared_ptr<Engine> makeEngine(Platform& platform) {
   Engine* e = engine.get();
   e->captureTick = [e] { CaptureLoop(*e); };
   e->chunkTick = [e] { ChunkTimerTick(*e); };
+  e->valleyMethod = std::make_unique<ValleyMethod>();
   return engine;
 }
 

@@ -16,6 +16,9 @@ namespace parlomat {
 
 inline constexpr const char* kYes = "YES";
 inline constexpr const char* kNo = "NO";
+// Values of the Recognition_Method setting; an unset method is the valleys.
+inline constexpr const char* kValleys = "VALLEYS";
+inline constexpr const char* kTemplates = "TEMPLATES";
 
 // Seven ranked places, indexed 1..7 (index 0 unused).
 template <typename T>
@@ -36,6 +39,11 @@ struct ControlState {
   std::string vocabularyFileToAdd, waveFileToOpen;
   std::string startImagePath, stopImagePath;
   std::string startSoundPath, stopSoundPath, initializationSoundPath;
+
+  // How the sound is recognised: kValleys (or empty) or kTemplates; how sure the template method
+  // must be before it accepts a word, 0 to 100.
+  std::string recognitionMethod;
+  int16_t templateAcceptance = 0;
 
   // Numeric settings.
   int32_t samplingTimeMs = 0;

@@ -27,6 +27,11 @@ std::string Engine::inControlFolder(const std::string& name) const {
   return platform.controlFolder + platform.separator + name;
 }
 
+SpeechMethod& ActiveMethod(Engine& e) {
+  if (e.templateMethod && e.state.recognitionMethod == kTemplates) return *e.templateMethod;
+  return *e.valleyMethod;
+}
+
 std::string trimSpaces(const std::string& s) {
   size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return {};

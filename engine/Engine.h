@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/ControlState.h"
+#include "engine/SpeechMethod.h"
 #include "platform/Platform.h"
 
 namespace parlomat {
@@ -26,6 +27,8 @@ class Engine {
   std::unique_ptr<Timer> timer5;  // capture timer: each tick runs captureTick (the capture loop)
   std::unique_ptr<Timer> timer3;  // chunk timer: each tick runs chunkTick (looks for an utterance)
   std::function<void()> captureTick, chunkTick;
+  // The ways to recognise the sound, installed by the control; the setting picks one of them.
+  std::unique_ptr<SpeechMethod> valleyMethod, templateMethod;
   // Told of every division run and segment analysis (the CLI's trace); may be null.
   AnalysisObserver* analysisObserver = nullptr;
   // Told each time rankWords has published the seven Platinum words of a ranked set; may be empty.

@@ -5,8 +5,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "FuzzSupport.h"
-#include "analysis/UtteranceProcessing.h"
-#include "analysis/WholeSampleDriver.h"
+#include "control/UtteranceProcessing.h"
+#include "control/WholeSampleDriver.h"
 
 using namespace parlomat;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "analysis/AnalysisTestSupport.h"
-#include "analysis/WholeSampleDriver.h"
+#include "control/WholeSampleDriver.h"
 #include "support/TestSupport.h"
 
 namespace parlomat {

@@ -1,4 +1,4 @@
-#include "analysis/WholeSampleDriver.h"
+#include "control/WholeSampleDriver.h"
 
 #include <gtest/gtest.h>
 

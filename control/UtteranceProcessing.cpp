@@ -1,11 +1,8 @@
-#include "analysis/UtteranceProcessing.h"
+#include "control/UtteranceProcessing.h"
 
 #include <algorithm>
 
-#include "analysis/AudioGraph.h"
 #include "analysis/DivisionFinder.h"
-#include "analysis/DivisionPieces.h"
-#include "analysis/SegmentAnalysis.h"
 #include "engine/Delayer.h"
 #include "engine/Recording.h"
 #include "engine/StatusSignals.h"
@@ -15,14 +12,10 @@ namespace parlomat {
 
 namespace {
 
-constexpr int32_t kAnalysedDivisions = 5;
-constexpr int32_t kLongestAnalysedDivision = 30000;
-
 // A fresh start for the finder, the spectral lists, the division memory and the counters.
-void clearForUtterance(ControlState& s) {
-  AnalysisState& st = s.analysis;
-  ClearDivisionLists(st);
-  st.spectral.clear();
+void clearForUtterance(Engine& e) {
+  ControlState& s = e.state;
+  ActiveMethod(e).clearWords(e);
   // The whole Current Memory goes, character strings included, so no string of an earlier
   // utterance is matched as part of this one.
   std::fill(s.memoryDivisionCount.begin(), s.memoryDivisionCount.end(), int16_t{0});
@@ -67,7 +60,7 @@ bool divideBuffer(Engine& e, bool resultLists) {
     s.chunkBusy = 0;
     return false;
   }
-  if (!FindDivisions(e, FinderVariant::Listening, {0, n, n}).enoughActivity) {
+  if (!ActiveMethod(e).findWords(e, Driver::Listening, n)) {
     s.chunkBusy = 0;
     return false;
   }
@@ -79,25 +72,6 @@ void endChunkProcessing(Engine& e) {
   e.timer3->setEnabled(false);
 }
 
-// Analyses division k (start..end) whole, in pieces, or both, as the resolution decides.
-void analyseDivision(Engine& e, int32_t start, int32_t end) {
-  ControlState& s = e.state;
-  const int32_t length = end - start;
-  const int32_t r = s.processingResolution;
-  if (length > 0 && r == 0) AnalyseSegment(e, start, end, AnalysisVariant::Listening);
-  if (r > 0 && length > r) {
-    AnalysePieces(e, start, length, AnalysisVariant::Listening, [&e] {
-      ControlState& st = e.state;
-      e.platform.loop->pumpOnce();
-      if (isYes(st.multipleFiles)) {
-        ClearProbableChars(st);
-        st.processingSetCount = 0;
-      }
-    });
-  }
-  if (r >= length) AnalyseSegment(e, start, end, AnalysisVariant::Listening);
-}
-
 }  // namespace
 
 void DetectUtterance(Engine& e) {
@@ -106,7 +80,7 @@ void DetectUtterance(Engine& e) {
   ShowStatusPicture(e, 2);
   s.utteranceDone = 0;
   s.chunkBusy = 1;
-  clearForUtterance(s);
+  clearForUtterance(e);
   // Too little yet: the chunk timer stays enabled and looks again at its next tick.
   if (!divideBuffer(e, false)) return;
   if (s.probableWordCount > 0) {
@@ -129,16 +103,14 @@ void ProcessUtterance(Engine& e) {
   e.platform.loop->pumpOnce();
   s.utteranceDone = 0;
   s.chunkBusy = 1;
-  clearForUtterance(s);
+  clearForUtterance(e);
   s.matching.languageCandidateCount = 0;
   s.matching.languageCandidates.resize(1);
   s.platinumSetCount = 0;
   if (!divideBuffer(e, true)) return;
 
-  if (isYes(s.audioGraph)) {
-    DrawAudioGraph(e, st.divisionStart, st.divisionEnd, s.probableWordCount, graphcolour::kRed,
-                   graphcolour::kYellow);
-  }
+  SpeechMethod& method = ActiveMethod(e);
+  if (isYes(s.audioGraph)) method.showWordsOnGraph(e);
   if (isYes(s.memoryClean)) {
     CleanResults(s);
     s.languageMatchRecord = 0;
@@ -163,9 +135,7 @@ void ProcessUtterance(Engine& e) {
         s.memoryDivisionNo[i] = static_cast<int16_t>(k);
         s.memoryDivisionTime[i] = length;
       }
-      if (k > kAnalysedDivisions || end >= s.sampleCount || length > kLongestAnalysedDivision) {
-        continue;
-      }
+      if (!method.takesWord(e, Driver::Listening, k, start, end)) continue;
       if (isYes(s.multipleFiles)) {
         ClearProbableChars(s);
         s.processingSetCount = 0;
@@ -177,7 +147,7 @@ void ProcessUtterance(Engine& e) {
         s.wordSeparator.clear();
       }
       if (isYes(s.speechEcho)) EchoDivision(e, start, end);
-      analyseDivision(e, start, end);
+      method.recogniseWord(e, Driver::Listening, start, end);
     }
   }
   ShowStatusPicture(e, 1);

@@ -1,10 +1,6 @@
-#include "analysis/WholeSampleDriver.h"
+#include "control/WholeSampleDriver.h"
 
-#include "analysis/AudioGraph.h"
-#include "analysis/DeepLevels.h"
 #include "analysis/DivisionFinder.h"
-#include "analysis/DivisionPieces.h"
-#include "analysis/SegmentAnalysis.h"
 #include "engine/Delayer.h"
 #include "engine/StatusSignals.h"
 #include "platform/Numbers.h"
@@ -15,14 +11,14 @@ void ProcessWholeSample(Engine& e) {
   ControlState& s = e.state;
   AnalysisState& st = s.analysis;
   if (isYes(s.stopEverything)) return;
+  SpeechMethod& method = ActiveMethod(e);
 
-  ClearDivisionLists(st);
+  method.clearWords(e);
   s.probableWordCount = 0;
   st.deepWordCount = st.tooDeepWordCount = 0;
   s.wordNo = s.deepWordNo = s.tooDeepWordNo = 0;
   s.processingNo = s.vyanjanaNo = 0;
   s.platinumSetCount = 0;
-  st.spectral.clear();
 
   const int32_t n = s.waveHeader.bufferLength - 1;
   st.listDivisor = n <= 100000 ? 10 : 20;
@@ -44,14 +40,11 @@ void ProcessWholeSample(Engine& e) {
     return;
   }
 
-  if (!FindDivisions(e, FinderVariant::WholeSample, {0, n, n}).enoughActivity) return;
+  if (!method.findWords(e, Driver::WholeSample, n)) return;
   if (s.wordTimelength.size() < static_cast<size_t>(s.probableWordCount) + 1) {
     SizeList(s.wordTimelength, s.probableWordCount);
   }
-  if (isYes(s.audioGraph)) {
-    DrawAudioGraph(e, st.divisionStart, st.divisionEnd, s.probableWordCount, graphcolour::kRed,
-                   graphcolour::kYellow);
-  }
+  if (isYes(s.audioGraph)) method.showWordsOnGraph(e);
   if (isYes(s.memoryClean)) {
     ClearProbableChars(s);
     s.platinumSetCount = 0;
@@ -62,7 +55,6 @@ void ProcessWholeSample(Engine& e) {
     const int32_t start = st.divisionStart[static_cast<size_t>(k)];
     const int32_t end = st.divisionEnd[static_cast<size_t>(k)];
     const int32_t length = end - start;
-    const int32_t r = s.processingResolution;
     s.wordNo = static_cast<int16_t>(k);
     s.wordTimelength[static_cast<size_t>(k)] = length;
     if (k <= ControlState::kMemoryDivisions) {
@@ -70,19 +62,10 @@ void ProcessWholeSample(Engine& e) {
       s.memoryDivisionNo[static_cast<size_t>(k)] = static_cast<int16_t>(k);
       s.memoryDivisionTime[static_cast<size_t>(k)] = length;
     }
-    if (end >= s.sampleCount) continue;
+    if (!method.takesWord(e, Driver::WholeSample, k, start, end)) continue;
     s.wordSeparator.assign(1, ' ');
     if (isYes(s.wordsOneByOne)) ClearProbableChars(s);
-
-    if (length > 10000 && n > 200000) ProcessDeepWord(e, start, end);
-    if (length > 100 && length <= 2000) AnalyseSegment(e, start, end, AnalysisVariant::WholeSample);
-    if (r == 0 && length > 2000 && length <= 200000) {
-      AnalyseSegment(e, start, end, AnalysisVariant::WholeSample);
-    }
-    if (r > 0 && r < length && length <= 200000) {
-      AnalysePieces(e, start, length, AnalysisVariant::WholeSample);
-    }
-    if (r >= length) AnalyseSegment(e, start, end, AnalysisVariant::WholeSample);
+    method.recogniseWord(e, Driver::WholeSample, start, end);
   }
   ShowStatusPicture(e, 1);
 }
