@@ -357,6 +357,27 @@ void Parlomat::Sample_processing_resolution(Text v) {
   state().processingResolution = v == "COMPLETE" ? 0 : clampToInt32(leadingNumber(v));
 }
 
+void Parlomat::Recognition_Method(Text v) {
+  if (v == kValleys || v == kTemplates) {
+    state().recognitionMethod = v;
+    return;
+  }
+  engine_->message(
+      "Invalid recognition method. Use VALLEYS or TEMPLATES; the method stays as it was",
+      "Parlomat User Error", Buttons::Ok, Icon::Critical);
+}
+
+void Parlomat::Template_Acceptance(Int16 v) {
+  if (v >= 0 && v <= 100) {
+    state().templateAcceptance = v;
+    return;
+  }
+  state().templateAcceptance = kDefaultTemplateAcceptance;
+  engine_->message("Invalid template acceptance. Use 0 to 100. Assigning default " +
+                       std::to_string(kDefaultTemplateAcceptance),
+                   "Parlomat Info.", Buttons::Ok, Icon::Information);
+}
+
 void Parlomat::Voice_Grab_Delay(Int16 v) {
   state().voiceGrabDelay = v;
 }

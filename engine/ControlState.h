@@ -19,6 +19,8 @@ inline constexpr const char* kNo = "NO";
 // Values of the Recognition_Method setting; an unset method is the valleys.
 inline constexpr const char* kValleys = "VALLEYS";
 inline constexpr const char* kTemplates = "TEMPLATES";
+// How sure the template method must be before it accepts a word, until a host sets it.
+inline constexpr int16_t kDefaultTemplateAcceptance = 50;
 
 // Seven ranked places, indexed 1..7 (index 0 unused).
 template <typename T>
@@ -43,7 +45,7 @@ struct ControlState {
   // How the sound is recognised: kValleys (or empty) or kTemplates; how sure the template method
   // must be before it accepts a word, 0 to 100.
   std::string recognitionMethod;
-  int16_t templateAcceptance = 0;
+  int16_t templateAcceptance = kDefaultTemplateAcceptance;
 
   // Numeric settings.
   int32_t samplingTimeMs = 0;

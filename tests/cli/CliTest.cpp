@@ -67,7 +67,7 @@ TEST(Cli, MembersJsonListsEveryMemberAsTheControlHasIt) {
     EXPECT_TRUE(isDispid(f[1])) << text;
     listed[f[0]] = {f[1], f[2], f[3]};
   }
-  EXPECT_EQ(listed.size(), 133u);
+  EXPECT_EQ(listed.size(), 135u);
 
   // Against the control's own table.
   std::ostringstream sink;
@@ -103,12 +103,14 @@ TEST(Cli, MembersJsonListsEveryMemberAsTheControlHasIt) {
   EXPECT_EQ(listed["Start_Real_Action"],
             (Row{"0x60030082", "method", R"(["text","byte","byte","byte"])"}));
   EXPECT_EQ(listed["Play_File"], (Row{"0x60030084", "method", R"(["text"])"}));
+  EXPECT_EQ(listed["Recognition_Method"], (Row{"0x68030085", "put", "\"text\""}));
+  EXPECT_EQ(listed["Template_Acceptance"], (Row{"0x68030086", "put", "\"int16\""}));
 }
 
 TEST(Cli, MembersWithoutJsonListsOneMemberPerLine) {
   CliRun r = cli({"members"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 133);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 135);
   EXPECT_NE(r.out.find("Start_Real_Action  0x60030082  method  (text, byte, byte, byte)\n"),
             std::string::npos);
 }

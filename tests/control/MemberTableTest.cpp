@@ -18,10 +18,11 @@ TEST_F(MemberTable, HasEveryMemberOnceWithItsNumber) {
     names.insert(m.name);
     (m.kind == MemberKind::Get ? gets : m.kind == MemberKind::Put ? puts : methods)++;
   }
-  EXPECT_EQ(gets + puts, 126);
+  // The first interface's 126 properties and 7 methods, and the two recognition settings.
+  EXPECT_EQ(gets + puts, 128);
   EXPECT_EQ(methods, 7);
-  EXPECT_EQ(ids.size(), 133u);
-  EXPECT_EQ(names.size(), 133u);
+  EXPECT_EQ(ids.size(), 135u);
+  EXPECT_EQ(names.size(), 135u);
 }
 
 // The interface as hosts know it: name, number, kind, value type (properties) or argument types
@@ -172,6 +173,9 @@ const std::vector<Expected>& interfaceTable() {
       {"Play_File", 132, K::Method, V::Empty, {V::Text}},
       {"Show_Language_Editor", 126, K::Method, V::Empty, {}},
       {"Show_Vocabulary_Editor", 127, K::Method, V::Empty, {}},
+      // Added after the first interface, numbered after its last member.
+      {"Recognition_Method", 133, K::Put, V::Text, {}},
+      {"Template_Acceptance", 134, K::Put, V::Int16, {}},
   };
   return rows;
 }
@@ -180,7 +184,7 @@ TEST_F(MemberTable, MatchesTheInterfaceNumbersKindsAndTypes) {
   Parlomat p(engine);
   std::map<std::string, const MemberInfo*> byName;
   for (const auto& m : p.members()) byName[m.name] = &m;
-  ASSERT_EQ(interfaceTable().size(), 133u);
+  ASSERT_EQ(interfaceTable().size(), 135u);
   EXPECT_EQ(p.members().size(), interfaceTable().size());
   for (const auto& row : interfaceTable()) {
     SCOPED_TRACE(row.name);
@@ -199,7 +203,8 @@ TEST_F(MemberTable, MatchesTheInterfaceNumbersKindsAndTypes) {
   }
 }
 
-// Property numbers 0..125 are each used once; methods take 126..132.
+// Property numbers 0..125 are each used once; methods take 126..132; the properties added later
+// follow from 133.
 TEST_F(MemberTable, PropertyNumbersAreDenseAndMethodsFollow) {
   Parlomat p(engine);
   std::set<uint32_t> properties, methods;
@@ -207,6 +212,9 @@ TEST_F(MemberTable, PropertyNumbersAreDenseAndMethodsFollow) {
     (m.kind == K::Method ? methods : properties).insert(m.dispid & 0xFFFF);
     EXPECT_EQ(m.dispid >> 16, m.kind == K::Method ? 0x6003u : 0x6803u) << m.name;
   }
+  std::set<uint32_t> added;
+  for (uint32_t n : {133u, 134u}) added.insert(properties.extract(n).value());
+  EXPECT_EQ(added.size(), 2u);
   EXPECT_EQ(properties.size(), 126u);
   EXPECT_EQ(*properties.begin(), 0u);
   EXPECT_EQ(*properties.rbegin(), 125u);
