@@ -1,5 +1,6 @@
 #include "control/ListeningCycle.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -79,6 +80,45 @@ bool recordBuffer(Engine& e) {
   return true;
 }
 
+// Word by word: records one buffer while the device holds the next, hearing the words as they
+// end; the full buffer is heard to its end and queued again behind the other. False when the
+// device could not take a buffer.
+bool hearBuffer(Engine& e) {
+  ControlState& s = e.state;
+  Engine::Hearing& h = e.hearing;
+  WaveInDevice& in = *e.platform.waveIn;
+  const int32_t length = s.dspLevel + s.sampleCount;
+  auto queue = [&](int i) {
+    h.buffers[static_cast<size_t>(i)].assign(static_cast<size_t>(std::max(length, 1)), 0);
+    WaveHeader& w = h.headers[static_cast<size_t>(i)];
+    w = WaveHeader{};
+    w.data = h.buffers[static_cast<size_t>(i)].data();
+    w.bufferLength = length;
+    return in.prepare(w) == kWaveOk && in.addBuffer(w) == kWaveOk;
+  };
+  if (!h.queued) {
+    if (s.lastWaveResult != kWaveOk || !queue(0) || !queue(1) || in.start() != kWaveOk) {
+      return false;
+    }
+    h.queued = true;
+    h.front = 0;
+    h.copied = 0;
+  }
+  if (s.chunkBusy == 0) e.timer3->setEnabled(true);
+  const uint64_t generation = e.passGeneration;
+  WaveHeader& front = h.headers[static_cast<size_t>(h.front)];
+  while (!front.done()) e.platform.loop->waitForEvent();
+  // The end of the buffer may have come after the chunk timer's last look.
+  HearWords(e);
+  if (e.passGeneration != generation || s.captureOpen != 1) return true;
+  s.recordedBytes = front.bytesRecorded - 1;
+  s.lastWaveResult = in.unprepare(front);
+  const int full = h.front;
+  h.front ^= 1;
+  h.copied = 0;
+  return queue(full);
+}
+
 // Runs `step`; a runtime failure inside it (a record file, a status picture, no memory for the
 // buffer) halts the cycle with one box. Faults of the program itself are not caught.
 template <typename Step>
@@ -100,9 +140,32 @@ void takeBufferBack(Engine& e) {
   s.recordedBytes = s.waveHeader.bytesRecorded - 1;
 }
 
+// While a pass runs, the method it hears word by word with, if any.
+class HearingScope {
+ public:
+  explicit HearingScope(Engine& e) : e_(e) {}
+  // The device must not keep buffers that are about to go.
+  ~HearingScope() {
+    if (e_.hearing.queued) StopCapture(e_);
+    e_.hearing = {};
+  }
+  void begin() {
+    SpeechMethod& method = ActiveMethod(e_);
+    e_.hearing = {};
+    if (!method.hearsWordByWord()) return;
+    e_.hearing.method = &method;
+    e_.state.sampleBuffer.clear();
+    method.startHearing(e_);
+  }
+
+ private:
+  Engine& e_;
+};
+
 void runPass(Engine& e) {
   ControlState& s = e.state;
   const uint64_t generation = e.passGeneration;
+  HearingScope hearing(e);
   if (isYes(s.stopEverything)) return;
   ShowStatusPicture(e, 1);
   if (s.sampleCount == 0) {
@@ -117,6 +180,7 @@ void runPass(Engine& e) {
   }
   // An utterance of a pass that was stopped or restarted is not this pass's to match.
   s.utteranceDone = 0;
+  hearing.begin();
   for (;;) {
     ShowStatusPicture(e, 1);
     if (s.stopRequested == 1 || e.passGeneration != generation) return;
@@ -135,7 +199,7 @@ void runPass(Engine& e) {
       return;
     }
     if (s.utteranceDone == 1 && s.showActivities == 1) break;
-    bool recorded = recordBuffer(e);
+    bool recorded = e.hearing.method ? hearBuffer(e) : recordBuffer(e);
     if (!recorded) {
       // A stop or restart that arrived while the buffer was being offered ends the pass quietly.
       if (s.stopRequested != 1 && e.passGeneration == generation) haltCycle(e);
@@ -144,7 +208,7 @@ void runPass(Engine& e) {
     // A pass ended by a restart or a halt has nothing more to show or take back.
     if (e.passGeneration != generation) return;
     ShowStatusPicture(e, 2);
-    takeBufferBack(e);
+    if (!e.hearing.method) takeBufferBack(e);
   }
   ShowStatusPicture(e, 1);
   StopCapture(e);
@@ -171,7 +235,11 @@ void ChunkTimerTick(Engine& e) {
   // platform's event loop.
   haltOnFailure(e, [&e] {
     try {
-      DetectUtterance(e);
+      if (e.hearing.method) {
+        HearWords(e);
+      } else {
+        DetectUtterance(e);
+      }
     } catch (...) {
       e.state.chunkBusy = 0;
       throw;

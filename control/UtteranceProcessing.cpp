@@ -3,14 +3,19 @@
 #include <algorithm>
 
 #include "analysis/DivisionFinder.h"
+#include "control/ListeningCycle.h"
 #include "engine/Delayer.h"
 #include "engine/Recording.h"
 #include "engine/StatusSignals.h"
+#include "matching/LanguageMatcher.h"
 #include "platform/Numbers.h"
 
 namespace parlomat {
 
 namespace {
+
+// A pass that hears word by word keeps at least this much of the stream in sampleBuffer.
+constexpr int64_t kKeptMs = 4000;
 
 // A fresh start for the finder, the spectral lists, the division memory and the counters.
 void clearForUtterance(Engine& e) {
@@ -72,33 +77,9 @@ void endChunkProcessing(Engine& e) {
   e.timer3->setEnabled(false);
 }
 
-}  // namespace
-
-void DetectUtterance(Engine& e) {
+// The start of an utterance's processing: the results of the utterance before go.
+void beginUtterance(Engine& e) {
   ControlState& s = e.state;
-  if (isYes(s.stopEverything)) return;
-  ShowStatusPicture(e, 2);
-  s.utteranceDone = 0;
-  s.chunkBusy = 1;
-  clearForUtterance(e);
-  // Too little yet: the chunk timer stays enabled and looks again at its next tick.
-  if (!divideBuffer(e, false)) return;
-  if (s.probableWordCount > 0) {
-    // The device goes on recording the rest of the utterance during the voice-grab delay.
-    PumpMessages(e, s.voiceGrabDelay);
-    ShowStatusPicture(e, 1);
-    e.platform.loop->pumpOnce();
-    endChunkProcessing(e);
-    ProcessUtterance(e);
-  }
-  ShowStatusPicture(e, 2);
-  endChunkProcessing(e);
-}
-
-void ProcessUtterance(Engine& e) {
-  ControlState& s = e.state;
-  AnalysisState& st = s.analysis;
-  if (isYes(s.stopEverything)) return;
   ShowStatusPicture(e, 1);
   e.platform.loop->pumpOnce();
   s.utteranceDone = 0;
@@ -107,8 +88,13 @@ void ProcessUtterance(Engine& e) {
   s.matching.languageCandidateCount = 0;
   s.matching.languageCandidates.resize(1);
   s.platinumSetCount = 0;
-  if (!divideBuffer(e, true)) return;
+}
 
+// Recognises the Word divisions found (the first five at most, as the method takes them), each
+// with its time length and division memory.
+void recogniseDivisions(Engine& e) {
+  ControlState& s = e.state;
+  AnalysisState& st = s.analysis;
   SpeechMethod& method = ActiveMethod(e);
   if (isYes(s.audioGraph)) method.showWordsOnGraph(e);
   if (isYes(s.memoryClean)) {
@@ -151,7 +137,117 @@ void ProcessUtterance(Engine& e) {
     }
   }
   ShowStatusPicture(e, 1);
+}
+
+}  // namespace
+
+void DetectUtterance(Engine& e) {
+  ControlState& s = e.state;
+  if (isYes(s.stopEverything)) return;
+  ShowStatusPicture(e, 2);
+  s.utteranceDone = 0;
+  s.chunkBusy = 1;
+  clearForUtterance(e);
+  // Too little yet: the chunk timer stays enabled and looks again at its next tick.
+  if (!divideBuffer(e, false)) return;
+  if (s.probableWordCount > 0) {
+    // The device goes on recording the rest of the utterance during the voice-grab delay.
+    PumpMessages(e, s.voiceGrabDelay);
+    ShowStatusPicture(e, 1);
+    e.platform.loop->pumpOnce();
+    endChunkProcessing(e);
+    ProcessUtterance(e);
+  }
+  ShowStatusPicture(e, 2);
   endChunkProcessing(e);
+}
+
+void ProcessUtterance(Engine& e) {
+  ControlState& s = e.state;
+  if (isYes(s.stopEverything)) return;
+  beginUtterance(e);
+  if (!divideBuffer(e, true)) return;
+  recogniseDivisions(e);
+  endChunkProcessing(e);
+}
+
+void HearWords(Engine& e) {
+  ControlState& s = e.state;
+  Engine::Hearing& h = e.hearing;
+  if (h.method == nullptr || !h.queued || isYes(s.stopEverything)) return;
+  // Only while the device captures: playback borrows the wave header once it has stopped.
+  if (s.captureOpen != 1 || s.captureClosed == 1) return;
+  if (&ActiveMethod(e) != h.method) {
+    // The method was changed while listening: the next pass hears with the new one.
+    EndRunningPass(e);
+    e.timer5->setEnabled(true);
+    return;
+  }
+  const WaveHeader& front = h.headers[static_cast<size_t>(h.front)];
+  // The state's header mirrors the buffer being filled, as in any pass.
+  s.waveHeader.data = front.data;
+  s.waveHeader.bufferLength = front.bufferLength;
+  s.waveHeader.bytesRecorded = front.bytesRecorded;
+  const int32_t recorded = std::clamp(front.bytesRecorded, 0, front.bufferLength);
+  if (recorded <= h.copied) return;
+  const std::span<const uint8_t> heard(front.data + h.copied,
+                                       static_cast<size_t>(recorded - h.copied));
+  h.copied = recorded;
+  // The window keeps at least kKeptMs of the stream: a word that began in the buffer before is
+  // whole in it.
+  const int64_t rate = s.recordingFrequency > 0 ? s.recordingFrequency : 22050;
+  const size_t keep = static_cast<size_t>(rate * kKeptMs / 1000);
+  if (s.sampleBuffer.size() + heard.size() > 2 * keep) {
+    const size_t drop =
+        std::min(s.sampleBuffer.size(), s.sampleBuffer.size() + heard.size() - keep);
+    s.sampleBuffer.erase(s.sampleBuffer.begin(),
+                         s.sampleBuffer.begin() + static_cast<ptrdiff_t>(drop));
+    h.bufferStart += static_cast<int64_t>(drop);
+  }
+  s.sampleBuffer.insert(s.sampleBuffer.end(), heard.begin(), heard.end());
+
+  std::vector<HeardWord> words;
+  s.chunkBusy = 1;
+  h.method->hear(e, heard, words);
+  const uint64_t generation = e.passGeneration;
+  const int64_t size = static_cast<int64_t>(s.sampleBuffer.size());
+  for (const HeardWord& w : words) {
+    // A word longer than the window is heard from the window's start.
+    const int64_t a = std::clamp<int64_t>(w.start - h.bufferStart, 0, size);
+    const int64_t b = std::clamp<int64_t>(w.end - h.bufferStart, a, size);
+    ProcessHeardWord(e, static_cast<int32_t>(a), static_cast<int32_t>(b));
+    if (e.passGeneration != generation || s.stopRequested == 1 || s.captureOpen != 1) break;
+  }
+  s.chunkBusy = 0;
+}
+
+void ProcessHeardWord(Engine& e, int32_t start, int32_t end) {
+  ControlState& s = e.state;
+  AnalysisState& st = s.analysis;
+  if (isYes(s.stopEverything)) return;
+  beginUtterance(e);
+  sizeLists(s, std::max(s.dspLevel + s.sampleCount - 1, 10), true);
+  st.divisionStart[1] = start;
+  st.divisionEnd[1] = end;
+  s.probableWordCount = 1;
+  recogniseDivisions(e);
+  if (!isYes(s.artificialIntelligence) || s.utteranceDone != 1) return;
+  // The word is published at once; the language step hands back without closing the device.
+  ShowStatusPicture(e, 1);
+  const uint64_t generation = e.passGeneration;
+  matchLanguageUtterance(e);
+  if (e.passGeneration != generation || s.stopRequested == 1) return;
+  if (s.utteranceDone == 1) {
+    // Not handed back (the Language Editor is open, or the step ended otherwise): the cycle
+    // waits, as after an utterance, until it is handed back or stopped and started again.
+    EndRunningPass(e);
+    e.timer5->setEnabled(false);
+    e.timer3->setEnabled(false);
+  } else if (s.captureOpen != 1) {
+    // An echo or a training closed the device: the next pass opens it again.
+    EndRunningPass(e);
+    e.timer5->setEnabled(true);
+  }
 }
 
 void EchoDivision(Engine& e, int32_t a, int32_t b) {

@@ -17,6 +17,15 @@ void DetectUtterance(Engine& e);
 // at most 30000 positions long); every division gets its time length and division memory.
 void ProcessUtterance(Engine& e);
 
+// Word by word: hands the bytes recorded since the last look to the pass's method and processes
+// each word whose end it heard, at once (the chunk timer's work in such a pass, and the capture
+// loop's when a buffer is full).
+void HearWords(Engine& e);
+
+// One heard word (positions start..end of sampleBuffer) processed as an utterance of one Word
+// division and, with artificial intelligence on, published at once.
+void ProcessHeardWord(Engine& e, int32_t start, int32_t end);
+
 // Stops the capture and plays positions a + 1 .. b - 2 back before they are analysed.
 void EchoDivision(Engine& e, int32_t a, int32_t b);
 

@@ -2,10 +2,12 @@
 // The recogniser's engine: the shared control state, the platform it runs on and the hidden
 // window Form1 with the two cycle timers. One per process; every control instance shares it.
 // The control above installs what the timers run (makeEngine), so this floor knows nothing of it.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ControlState.h"
 #include "engine/SpeechMethod.h"
@@ -33,6 +35,18 @@ class Engine {
   AnalysisObserver* analysisObserver = nullptr;
   // Told each time rankWords has published the seven Platinum words of a ranked set; may be empty.
   std::function<void()> wordsRanked;
+  // A pass that hears word by word. The device always holds the buffer after the one it fills,
+  // so no sound falls between them, and sampleBuffer is a window on the stream: the last seconds
+  // heard, from stream position bufferStart on.
+  struct Hearing {
+    SpeechMethod* method = nullptr;  // null for any other pass
+    std::array<WaveHeader, 2> headers;
+    std::array<std::vector<uint8_t>, 2> buffers;
+    int front = 0;        // the header being filled
+    bool queued = false;  // both headers are with the device
+    int32_t copied = 0;   // bytes of the front header copied into the window
+    int64_t bufferStart = 0;
+  } hearing;
   // Capture loops running now (at most one: a tick inside a running pass does nothing).
   int captureLoopDepth = 0;
   // Raised to end the running pass at its next check (a restart or a halted cycle).

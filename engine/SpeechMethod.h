@@ -5,6 +5,8 @@
 // its results in the same places (ranked sets, probable characters, Golden character, Current
 // Memory), so language matching, the editors and the getters work whatever method ran.
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace parlomat {
 
@@ -14,6 +16,12 @@ class Engine;
 enum class Driver {
   WholeSample,  // a loaded sample processed on request
   Listening,    // the buffer being captured by the listening cycle
+};
+
+// A word heard in the stream of a listening pass: positions counted from the stream's start.
+struct HeardWord {
+  int64_t start = 0;
+  int64_t end = 0;
 };
 
 class SpeechMethod {
@@ -34,6 +42,17 @@ class SpeechMethod {
   // Recognises the word at start..end against every configured vocabulary file, or trains it
   // when training is on. The driver has set wordNo and wordSeparator for it.
   virtual void recogniseWord(Engine& e, Driver d, int32_t start, int32_t end) = 0;
+
+  // How the listening cycle hears with this method. False: it looks for an utterance in each
+  // buffer as it fills, and the utterance ends the pass. True: the pass hears the sound as one
+  // stream, word by word: each word is recognised and published as soon as its end is heard,
+  // and the pass goes on.
+  virtual bool hearsWordByWord() const { return false; }
+  // Word by word: a pass begins a new stream.
+  virtual void startHearing(Engine&) {}
+  // Word by word: the next bytes of the stream; appends to `words` each word whose end is now
+  // heard.
+  virtual void hear(Engine&, std::span<const uint8_t>, std::vector<HeardWord>&) {}
 };
 
 // The method that the Recognition_Method setting names.

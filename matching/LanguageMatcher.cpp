@@ -56,11 +56,13 @@ void resetLanguageCandidates(MatchingState& m) {
   m.languageCandidates.resize(1);
 }
 
-// Closes the shared file, stops the capture and lets the listening cycle go on.
+// Closes the shared file, stops the capture and lets the listening cycle go on. A pass that hears
+// word by word goes on hearing with its device open.
 void resumeListening(Engine& e) {
   closeRecordFile(e);
-  StopCapture(e);
   e.state.utteranceDone = 0;
+  if (e.hearing.method && e.state.captureOpen == 1) return;
+  StopCapture(e);
   e.timer5->setEnabled(true);
 }
 

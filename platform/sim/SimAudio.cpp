@@ -33,8 +33,8 @@ int SimWaveIn::prepare(WaveHeader& h) {
 int SimWaveIn::addBuffer(WaveHeader& h) {
   calls_.push_back("add");
   if (!open_ || addResult_ != kWaveOk) return open_ ? addResult_ : kWaveError;
-  if (queued_) return kWaveError;
-  queued_ = &h;
+  if (std::find(queued_.begin(), queued_.end(), &h) != queued_.end()) return kWaveError;
+  queued_.push_back(&h);
   return kWaveOk;
 }
 
@@ -63,13 +63,13 @@ void SimWaveIn::deliver() {
   for (int64_t i = 0; i < n; ++i) {
     uint8_t s = position_ < static_cast<int64_t>(source_.size()) ? source_[position_] : 128;
     ++position_;
-    if (queued_ && queued_->bytesRecorded < queued_->bufferLength) {
-      queued_->data[queued_->bytesRecorded++] = s;
+    if (queued_.empty()) continue;
+    WaveHeader* h = queued_.front();
+    if (h->bytesRecorded < h->bufferLength) h->data[h->bytesRecorded++] = s;
+    if (h->bytesRecorded >= h->bufferLength) {
+      h->flags |= WaveHeader::kDone;
+      queued_.pop_front();
     }
-  }
-  if (queued_ && queued_->bytesRecorded >= queued_->bufferLength) {
-    queued_->flags |= WaveHeader::kDone;
-    queued_ = nullptr;
   }
 }
 
@@ -84,16 +84,15 @@ int SimWaveIn::reset() {
   calls_.push_back("reset");
   running_ = false;
   ++generation_;
-  if (queued_) {
-    queued_->flags |= WaveHeader::kDone;
-    queued_ = nullptr;
-  }
+  for (WaveHeader* h : queued_) h->flags |= WaveHeader::kDone;
+  queued_.clear();
   return open_ ? kWaveOk : kWaveError;
 }
 
 int SimWaveIn::unprepare(WaveHeader& h) {
   calls_.push_back("unprepare");
-  if (queued_ == &h) return kWaveError;  // still queued: reset first
+  // Still queued: reset first.
+  if (std::find(queued_.begin(), queued_.end(), &h) != queued_.end()) return kWaveError;
   h.flags &= ~WaveHeader::kPrepared;
   return kWaveOk;
 }
@@ -101,7 +100,7 @@ int SimWaveIn::unprepare(WaveHeader& h) {
 int SimWaveIn::close() {
   calls_.push_back("close");
   if (!open_) return kWaveError;
-  if (queued_) return kWaveError;
+  if (!queued_.empty()) return kWaveError;
   open_ = false;
   running_ = false;
   ++generation_;

@@ -2,6 +2,7 @@
 // Simulated wave devices and sound player on the virtual clock. The input device is fed from
 // bytes a test or the CLI supplies, at the recording rate; after them it hears silence.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ class SimWaveIn : public WaveInDevice {
   std::vector<uint8_t> source_;
   int64_t position_ = 0;
   WaveFormat format_{};
-  WaveHeader* queued_ = nullptr;
+  // Buffers added and not yet done, filled in order; sound that comes while none waits is lost.
+  std::deque<WaveHeader*> queued_;
   bool open_ = false;
   bool running_ = false;
   uint64_t generation_ = 0;  // cancels deliveries scheduled before a stop or close
