@@ -2,9 +2,8 @@
 // time, with every ranking of words printed as it is published.
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,75 +11,18 @@
 
 #include "cli/CliContext.h"
 #include "cli/Json.h"
+#include "platform/SoundFile.h"
 
 namespace parlomat {
 
 namespace {
 
-// Unsigned 8-bit mono samples of a recording, or the reason it cannot be heard.
-struct Recording {
-  std::vector<uint8_t> samples;
-  int32_t rate = 0;
-  std::string error;
-};
-
-uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b[at + static_cast<size_t>(i)];
-  return v;
-}
-
-// Reads a PCM RIFF wave file. 16-bit samples keep their high byte and several channels are
-// averaged, so any PCM recording is heard as the control records: unsigned 8-bit mono.
-Recording readRecording(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return {{}, 0, "cannot open " + path};
-  const std::vector<uint8_t> b{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  if (b.size() < 12 || le(b, 0, 4) != 0x46464952u || le(b, 8, 4) != 0x45564157u) {
-    return {{}, 0, path + " is not a RIFF wave file"};
-  }
-  int channels = 0, bits = 0;
-  int32_t rate = 0;
-  bool haveFormat = false;
-  for (size_t at = 12; at + 8 <= b.size();) {
-    const uint32_t id = le(b, at, 4);
-    const size_t size = le(b, at + 4, 4);
-    const size_t body = at + 8;
-    const size_t available = std::min(size, b.size() - body);
-    if (id == 0x20746d66u && available >= 16) {  // "fmt "
-      const uint32_t tag = le(b, body, 2);
-      channels = static_cast<int>(le(b, body + 2, 2));
-      rate = static_cast<int32_t>(le(b, body + 4, 4));
-      bits = static_cast<int>(le(b, body + 14, 2));
-      if (tag != 1 && tag != 0xFFFE) return {{}, 0, path + " is not PCM"};
-      haveFormat = true;
-    } else if (id == 0x61746164u) {  // "data"
-      if (!haveFormat) return {{}, 0, path + " has no format before its data"};
-      if ((bits != 8 && bits != 16) || channels < 1) {
-        return {{}, 0, path + ": only 8-bit or 16-bit PCM can be heard"};
-      }
-      const size_t frame = static_cast<size_t>(channels) * static_cast<size_t>(bits / 8);
-      Recording r{{}, rate, {}};
-      r.samples.reserve(available / frame);
-      for (size_t p = body; p + frame <= body + available; p += frame) {
-        int64_t sum = 0;  // the channels' sum on the signed 16-bit scale
-        for (int ch = 0; ch < channels; ++ch) {
-          const size_t s = p + static_cast<size_t>(ch) * static_cast<size_t>(bits / 8);
-          sum += bits == 8 ? (int64_t{b[s]} - 128) * 256
-                           : static_cast<int16_t>(static_cast<uint16_t>(le(b, s, 2)));
-        }
-        r.samples.push_back(static_cast<uint8_t>((sum / channels + 32768) >> 8));
-      }
-      return r;
-    }
-    at = body + size + (size & 1);
-  }
-  return {{}, 0, path + " has no data chunk"};
-}
-
-void printRanking(std::ostream& out, const ControlState& s, bool asJson) {
+// `seconds`: the moment of the ranking on the recording's own clock, from its first sample.
+void printRanking(std::ostream& out, const ControlState& s, bool asJson, double seconds) {
   if (asJson) {
-    out << "{\"set\":" << s.platinumSetCount << ",\"platinum\":[";
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", seconds);
+    out << "{\"t\":" << t << ",\"set\":" << s.platinumSetCount << ",\"platinum\":[";
     for (size_t k = 1; k <= 7; ++k) {
       out << (k > 1 ? "," : "") << "{\"word\":" << json::quote(s.platinumWord[k])
           << ",\"percent\":" << s.platinumPercent[k] << "}";
@@ -173,29 +115,28 @@ int listenCommand(CliContext& c, const Args& args) {
     return kExitUsage;
   }
   if (capture->empty()) throw UsageError{"listen: --capture needs a wave file"};
-  const Recording recording = readRecording(*capture);
-  if (!recording.error.empty()) {
-    c.err << "parlomat-cli: listen: " << recording.error << "\n";
-    return kExitFailed;
-  }
-
   Parlomat& control = c.control();
   ControlState& s = c.engine->state;
+  // Heard as the microphone delivers sound: 8-bit mono at the recording rate.
   const int32_t heardRate = s.recordingFrequency > 0 ? s.recordingFrequency : 22050;
-  if (recording.rate != heardRate) {
-    c.err << "parlomat-cli: listen: note: " << *capture << " is sampled at " << recording.rate
-          << " Hz and is heard at the recording rate, " << heardRate << " Hz\n";
+  std::vector<uint8_t> recording;
+  try {
+    recording = readSoundAs8BitMono(*capture, heardRate);
+  } catch (const SoundFileError& e) {
+    c.err << "parlomat-cli: listen: " << e.what() << "\n";
+    return kExitFailed;
   }
 
   ListenScope scope{c};
   BoxEcho echo(c.err);
   c.sim.dialogs.onShow = [&echo](const DialogRecord& r) { echo.show(r); };
-  c.engine->wordsRanked = [&c, &s, asJson] { printRanking(c.out, s, asJson); };
-
   SimEventLoop& loop = c.sim.loop;
   SimWaveIn& microphone = c.sim.waveIn;
-  microphone.setSource(recording.samples);
-  const int64_t fileEnd = static_cast<int64_t>(recording.samples.size());
+  c.engine->wordsRanked = [&c, &s, &microphone, asJson, heardRate] {
+    printRanking(c.out, s, asJson, static_cast<double>(microphone.position()) / heardRate);
+  };
+  const int64_t fileEnd = static_cast<int64_t>(recording.size());
+  microphone.setSource(std::move(recording));
 
   control.Start_Real_Action("YES", 255, 0, 0);
 

@@ -35,7 +35,7 @@ tarnwick_settings "$data"
 # recognised WAV: Platinum word 1 of the last ranking, or nothing when nothing was ranked.
 recognised() {
   "$cli" "${TARNWICK_SETTINGS[@]}" listen --capture "$1" --json 2>/dev/null | tail -n 1 |
-    sed -n 's/^{"set":[0-9]*,"platinum":\[{"word":"\([^"]*\)".*/\1/p'
+    sed -n 's/^{"t":[0-9.]*,"set":[0-9]*,"platinum":\[{"word":"\([^"]*\)".*/\1/p'
 }
 
 if [ $bundled = yes ]; then

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/qt/CaptureSound.h"
+#include "platform/SoundFile.h"
 
 namespace parlomat {
 
@@ -43,14 +43,13 @@ int VirtualMicrophone::open(const WaveFormat& format) {
     return kWaveError;
   }
   if (convertedRate_ != format.samplesPerSec) {
-    std::string why;
-    std::optional<std::vector<uint8_t>> sound = loadCaptureSound(path_, format.samplesPerSec, &why);
-    if (!sound) {
-      problem_ = why;
-      qWarning("Virtual microphone: %s", why.c_str());
+    try {
+      sound_ = readSoundAs8BitMono(path_, format.samplesPerSec);
+    } catch (const SoundFileError& e) {
+      problem_ = e.what();
+      qWarning("Virtual microphone: %s", e.what());
       return kWaveError;
     }
-    sound_ = std::move(*sound);
     convertedRate_ = format.samplesPerSec;
   }
   problem_.clear();

@@ -4,7 +4,7 @@
 // on, then silence (128) follows. Sound that passes while the device is stopped is lost, as with
 // a real microphone; while it runs without a buffer, sound is kept a quarter of a second for the
 // next one (so consecutive buffers have no gap), then lost. Records unsigned 8-bit mono at the rate
-// it is opened with; the file is converted to it (see CaptureSound.h). Opening fails when the file
+// it is opened with; the file is converted to it (see SoundFile.h). Opening fails when the file
 // cannot be read. Create, use and destroy it on the thread of the QApplication.
 #include <QObject>
 #include <QTimer>

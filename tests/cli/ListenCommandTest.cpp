@@ -100,10 +100,13 @@ TEST_F(ListenCommandTest, PrintsEachRankingAsItIsPublishedTheSameOnEveryRun) {
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.out, first.out);
 
+  // "t": the moment of publication on the recording's clock, here after the voice-grab delay of
+  // 20000 pump passes (2 s) that follows the word's detection at about 0.9 s.
   const CliRun json = cli(listen({"--json", "--capture", wav}));
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out,
-            R"({"set":1,"platinum":[{"word":"SHORT","percent":90},{"word":"LONG","percent":70},)"
+            R"({"t":2.883,"set":1,"platinum":[{"word":"SHORT","percent":90},)"
+            R"({"word":"LONG","percent":70},)"
             R"({"word":"","percent":0},{"word":"","percent":0},{"word":"","percent":0},)"
             R"({"word":"","percent":0},{"word":"","percent":0}],"chars":""})"
             "\n");
@@ -152,8 +155,8 @@ TEST_F(ListenCommandTest, TheBundledUtteranceGivesItsWord) {
   EXPECT_EQ(cli(args).out, first.out);
 }
 
-// 16-bit and stereo recordings are heard as the 8-bit mono sound they carry; a recording at
-// another rate is heard at the recording rate, with a note.
+// 16-bit and stereo recordings are heard as the 8-bit mono sound they carry, and a recording at
+// another rate is resampled to the recording rate, as the microphone would deliver it.
 TEST_F(ListenCommandTest, OtherPcmFormatsAreHeardAsEightBitMono) {
   const std::vector<uint8_t> mono = spokenWord();
   const std::vector<uint8_t> samples = stereo16(mono);
@@ -164,13 +167,12 @@ TEST_F(ListenCommandTest, OtherPcmFormatsAreHeardAsEightBitMono) {
   EXPECT_EQ(stereo.err, "");
   EXPECT_EQ(stereo.out, "set 1: SHORT 90% | LONG 70% | - 0% | - 0% | - 0% | - 0% | - 0%\n");
 
-  const std::string slow = file("slow.wav", waveFileBytes(mono, 11025));
-  const CliRun other = cli(listen({"--capture", slow}));
+  std::vector<uint8_t> slow(mono.size() / 2);
+  for (size_t i = 0; i < slow.size(); ++i) slow[i] = mono[2 * i];
+  const CliRun other = cli(listen({"--capture", file("slow.wav", waveFileBytes(slow, 11025))}));
   EXPECT_EQ(other.status, 0);
-  EXPECT_EQ(other.err,
-            "parlomat-cli: listen: note: " + slow +
-                " is sampled at 11025 Hz and is heard at the recording rate, 22050 Hz\n");
-  EXPECT_EQ(other.out, stereo.out);
+  EXPECT_EQ(other.err, "");
+  EXPECT_TRUE(startsWith(other.out, "set 1: SHORT ")) << other.out;
 }
 
 // Whatever the settings, the run ends: without a sampling time the cycle shows its box at every
@@ -209,25 +211,22 @@ TEST_F(ListenCommandTest, BadArgumentsAndUnreadableFilesAreRefused) {
   const struct {
     std::string name;
     std::vector<uint8_t> bytes;
-    std::string error;
   } unreadable[] = {
-      {"text.wav",
-       {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '!', '!'},
-       " is not a RIFF wave file"},
-      {"float.wav", waveHeaderFor(0, 1, 22050, 32), ": only 8-bit or 16-bit PCM can be heard"},
-      {"nodata.wav", noData, " has no data chunk"},
+      {"text.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '!', '!'}},
+      {"nodata.wav", noData},
   };
   for (const auto& u : unreadable) {
     const std::string path = file(u.name, u.bytes);
     const CliRun r = cli(listen({"--capture", path}));
     EXPECT_EQ(r.status, 1) << u.name;
-    EXPECT_EQ(r.err, "parlomat-cli: listen: " + path + u.error + "\n");
+    EXPECT_TRUE(startsWith(r.err, "parlomat-cli: listen: " + path + " cannot be read: ")) << r.err;
     EXPECT_EQ(r.out, "");
   }
-  const CliRun missing = cli(listen({"--capture", (dir / "missing.wav").string()}));
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err,
-            "parlomat-cli: listen: cannot open " + (dir / "missing.wav").string() + "\n");
+  const std::string missing = (dir / "missing.wav").string();
+  const CliRun gone = cli(listen({"--capture", missing}));
+  EXPECT_EQ(gone.status, 1);
+  EXPECT_TRUE(startsWith(gone.err, "parlomat-cli: listen: " + missing + " cannot be read: "))
+      << gone.err;
 }
 
 }  // namespace
