@@ -28,7 +28,7 @@ void reportScanFailure(Engine& e) {
       "Parlomat Info", Buttons::Ok, Icon::Information);
 }
 
-const std::string& entryOr(const std::vector<std::string>& array, int32_t i) {
+const std::string& entryOr(const ResultList& array, int32_t i) {
   static const std::string kEmpty;
   return i >= 0 && static_cast<size_t>(i) < array.size() ? array[static_cast<size_t>(i)] : kEmpty;
 }

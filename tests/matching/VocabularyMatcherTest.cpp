@@ -166,8 +166,10 @@ TEST_F(VocabularyScan, GoldenCharacterTakesTheMostAgreedFirstRank) {
 }
 
 TEST_F(VocabularyScan, TwelveFilesToScanAreLoweredToTen) {
-  s.charaOfNo[1] = std::vector<std::string>(11, "ka");
-  s.charaProbabilityOfNo[1] = std::vector<std::string>(11, "10");
+  for (int i = 0; i < 11; ++i) {
+    s.charaOfNo[1].push_back("ka");
+    s.charaProbabilityOfNo[1].push_back("10");
+  }
   s.filesToScan = 12;
   consolidateGoldenChara(*engine);
   EXPECT_EQ(s.filesToScan, 10);
