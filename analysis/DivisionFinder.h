@@ -7,6 +7,7 @@
 #include "analysis/AnalysisObserver.h"
 #include "engine/AnalysisState.h"
 #include "engine/Engine.h"
+#include "engine/ResultList.h"
 
 namespace parlomat {
 
@@ -49,11 +50,5 @@ int32_t GapThreshold(int32_t length);
 
 // Empties the finder's scratch and the division lists of all three levels.
 void ClearDivisionLists(AnalysisState& st);
-
-// Resizes a list to entries 0..last, keeping its contents.
-template <typename T>
-void SizeList(std::vector<T>& list, int64_t last) {
-  list.resize(static_cast<size_t>(last < 0 ? 0 : last + 1));
-}
 
 }  // namespace parlomat

@@ -1,8 +1,10 @@
 // The signal analysis: segment analysis at the smallest and the largest transform size, and the
-// division finder over a full-length capture, each beside its plain reference evaluation.
+// division finder over a full-length capture, each beside its plain reference evaluation; the
+// whole-sample driver over a capture and over a ten-minute recording.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 
 #include "analysis/AngleTable.h"
@@ -10,6 +12,7 @@
 #include "analysis/ReferenceAnalysis.h"
 #include "analysis/SegmentAnalysis.h"
 #include "analysis/ValleyTransform.h"
+#include "control/WholeSampleDriver.h"
 #include "platform/sim/SimPlatform.h"
 
 namespace parlomat {
@@ -146,6 +149,36 @@ void BM_ReferenceFindDivisions(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReferenceFindDivisions)->Unit(benchmark::kMicrosecond);
+
+// Ten minutes at 22050 Hz: words of 20000 bytes between silences longer than 2 percent of the
+// recording, so that each is a division of its own.
+std::vector<uint8_t> tenMinutes() {
+  std::vector<uint8_t> v(13230000, 128);
+  const std::vector<uint8_t> word = speechLike(20000);
+  for (size_t at = 100000; at + word.size() < v.size(); at += 300000) {
+    std::copy(word.begin(), word.end(), v.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  return v;
+}
+
+// One run of ProcessWholeSample on a fresh control state, as a program processing a file would
+// find it; no vocabulary file, so the time is the driver's and the analysis'.
+void BM_ProcessWholeSample(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = state.range(0) == 0 ? capture() : tenMinutes();
+  std::optional<Bench> b;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.reset();
+    b.emplace(bytes);
+    b->engine.state.processingResolution = 0;
+    state.ResumeTiming();
+    ProcessWholeSample(b->engine);
+    benchmark::DoNotOptimize(b->engine.state.probableWordCount);
+  }
+  state.counters["divisions"] = b->engine.state.probableWordCount;
+  state.SetLabel(state.range(0) == 0 ? "60 s capture" : "10 min at 22050 Hz");
+}
+BENCHMARK(BM_ProcessWholeSample)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace parlomat

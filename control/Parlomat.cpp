@@ -443,7 +443,7 @@ void Parlomat::Open_this_Wave_File(Text v) {
 // ---------------------------------------------------------------------------------------------
 // Results.
 
-std::string Parlomat::indexedEntry(const std::vector<std::string>& array, int32_t count) {
+std::string Parlomat::indexedEntry(const ResultList& array, int32_t count) {
   if (count <= 0) return {};
   int32_t i = state().sendIndex;
   if (i < 0 || static_cast<size_t>(i) >= array.size()) throw SubscriptOutOfRange();

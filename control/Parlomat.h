@@ -50,7 +50,7 @@ class Parlomat : public DispatchObject {
   }
 
  private:
-  std::string indexedEntry(const std::vector<std::string>& array, int32_t count);
+  std::string indexedEntry(const ResultList& array, int32_t count);
   int32_t timelengthAt(const std::vector<int32_t>& lengths, int32_t counter);
   std::string fontAt(int k);
   void setVocabularyMatchFile(int slot, const std::string& value);

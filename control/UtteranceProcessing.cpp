@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "analysis/DivisionFinder.h"
 #include "control/ListeningCycle.h"
 #include "engine/Delayer.h"
 #include "engine/Recording.h"
+#include "engine/ResultList.h"
 #include "engine/StatusSignals.h"
 #include "matching/LanguageMatcher.h"
 #include "platform/Numbers.h"

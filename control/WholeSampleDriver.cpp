@@ -1,7 +1,7 @@
 #include "control/WholeSampleDriver.h"
 
-#include "analysis/DivisionFinder.h"
 #include "engine/Delayer.h"
+#include "engine/ResultList.h"
 #include "engine/StatusSignals.h"
 #include "platform/Numbers.h"
 

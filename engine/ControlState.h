@@ -9,6 +9,7 @@
 
 #include "engine/AnalysisState.h"
 #include "engine/MatchingState.h"
+#include "engine/ResultList.h"
 #include "platform/Audio.h"
 #include "platform/RecordFile.h"
 
@@ -68,7 +69,7 @@ struct ControlState {
   Ranks<std::string> candidateWord;
 
   // Ranked sets: entry i of each array is the i-th ranking; entry 0 stays empty.
-  Ranks<std::vector<std::string>> wordOfNo, wordProbabilityOfNo, charaOfNo, charaProbabilityOfNo;
+  Ranks<ResultList> wordOfNo, wordProbabilityOfNo, charaOfNo, charaProbabilityOfNo;
   int32_t platinumSetCount = 0, processingSetCount = 0;
 
   // Progress counters.

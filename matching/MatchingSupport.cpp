@@ -5,10 +5,9 @@
 
 namespace parlomat {
 
-void storeRankedEntry(std::vector<std::string>& array, int32_t index, std::string value) {
+void storeRankedEntry(ResultList& array, int32_t index, std::string value) {
   if (index < 1) return;
-  if (array.size() <= static_cast<size_t>(index)) array.resize(static_cast<size_t>(index) + 1);
-  array[static_cast<size_t>(index)] = std::move(value);
+  array.store(static_cast<size_t>(index), std::move(value));
 }
 
 std::string decimalText(double v) {

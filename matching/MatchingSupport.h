@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <vector>
+
+#include "engine/ResultList.h"
 
 namespace parlomat {
 
@@ -15,7 +16,7 @@ class MatchingError : public std::runtime_error {
 };
 
 // Stores `value` as entry `index` (1-based) of a ranked-set array, growing it when needed.
-void storeRankedEntry(std::vector<std::string>& array, int32_t index, std::string value);
+void storeRankedEntry(ResultList& array, int32_t index, std::string value);
 
 // A number as decimal text without a leading space; whole numbers without a fraction.
 std::string decimalText(double v);

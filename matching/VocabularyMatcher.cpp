@@ -28,7 +28,7 @@ void reportScanFailure(Engine& e) {
       "Parlomat Info", Buttons::Ok, Icon::Information);
 }
 
-const std::string& entryOr(const std::vector<std::string>& array, int32_t i) {
+const std::string& entryOr(const ResultList& array, int32_t i) {
   static const std::string kEmpty;
   return i >= 0 && static_cast<size_t>(i) < array.size() ? array[static_cast<size_t>(i)] : kEmpty;
 }
@@ -167,21 +167,23 @@ void consolidateGoldenChara(Engine& e) {
   bool found = false;
   int bestCount = 0;
   double bestSum = 0, runningSum = 0;  // runningSum carries over from one round to the next
-  double lastAgreeing = 0;             // the percentage of the last file that agreed
   for (int i = 1; i <= n; ++i) {
     const std::string& name = entryOr(s.charaOfNo[1], i);
     int count = 0;
     for (int k = 1; k <= n; ++k) {
       if (!protocolMatches(name, entryOr(s.charaOfNo[1], k))) continue;
+      const double agreeing = leadingNumber(entryOr(s.charaProbabilityOfNo[1], k));
       ++count;
-      lastAgreeing = leadingNumber(entryOr(s.charaProbabilityOfNo[1], k));
-      runningSum += lastAgreeing;
-    }
-    if (count > bestCount && runningSum > bestSum) {
-      bestName = name;
-      bestSum += lastAgreeing;
-      bestCount = count;
-      found = true;
+      runningSum += agreeing;
+      // Weighed after every agreeing file, not once per round: each agreement that keeps the name
+      // ahead adds its own percentage to the points. (A file that does not agree changes neither
+      // count nor sum, so weighing after it could change nothing.)
+      if (count > bestCount && runningSum > bestSum) {
+        bestName = name;
+        bestSum += agreeing;
+        bestCount = count;
+        found = true;
+      }
     }
   }
 

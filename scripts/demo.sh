@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and recognises the bundled example takes with parlomat-cli.
+# Installs what is missing, builds the programs and parlomat-cli, and recognises the bundled
+# example takes with parlomat-cli. The tests and benchmarks are left to scripts/test.sh, which
+# installs and builds the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-scripts/build.sh
+scripts/deps.sh demo
+scripts/build.sh --target parlomat-cli Chromaset Lexbench Tarnwick
 cli=build/bin/parlomat-cli
 ex=data/examples
 # One vocabulary file, every division analysed whole, the best character of each division joined

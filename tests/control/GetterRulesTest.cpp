@@ -1,12 +1,14 @@
 // The getters of the control's read-only properties: the indexed families and their subscript
 // failure, the wave data, the time lengths, the counters that never read negative, the fonts.
+#include "analysis/AnalysisTestSupport.h"
+#include "control/WholeSampleDriver.h"
 #include "support/TestSupport.h"
 
 namespace parlomat::testing {
 
 namespace {
 
-using RankedSet = Ranks<std::vector<std::string>> ControlState::*;
+using RankedSet = Ranks<ResultList> ControlState::*;
 
 struct IndexedFamily {
   const char* prefix;  // member N is prefix + N
@@ -28,9 +30,9 @@ void fillRankedSets(ControlState& s, size_t entries) {
   for (size_t f = 0; f < std::size(kFamilies); ++f) {
     for (int k = 1; k <= 7; ++k) {
       auto& array = (s.*kFamilies[f].arrays)[k];
-      array.assign(entries, "");
+      array = {""};
       for (size_t i = 1; i < entries; ++i) {
-        array[i] = std::to_string(f) + ":" + std::to_string(k) + ":" + std::to_string(i);
+        array.push_back(std::to_string(f) + ":" + std::to_string(k) + ":" + std::to_string(i));
       }
     }
   }
@@ -107,6 +109,45 @@ TEST_F(GetterRules, IndexedFamiliesFailOutsideTheirArray) {
   s.sendIndex = -1;
   EXPECT_THROW(p.Is_this_Word_of_no_1(), SubscriptOutOfRange);
   EXPECT_THROW(p.Is_this_probability_for_no_4(), SubscriptOutOfRange);
+}
+
+// A sample makes room for a ranked set per 20 positions (N = 300000 here, entries 0 to 15000)
+// and keeps what earlier rankings wrote inside that room: the getters read the written entries,
+// the empty text up to the room's end, and fail past it. A later, shorter sample drops what lies
+// beyond its room.
+TEST_F(GetterRules, IndexedFamiliesReadTheRoomThatASampleMakes) {
+  Parlomat p(engine);
+  ControlState& s = p.state();
+  fillRankedSets(s, 3);
+  for (const auto& f : kFamilies) (s.*f.arrays)[7].store(16000, "beyond");
+  useSample(*engine, burstSample(300001, {}));
+  ProcessWholeSample(*engine);
+  s.platinumSetCount = s.processingSetCount = 1;  // as after one ranking
+  for (size_t f = 0; f < std::size(kFamilies); ++f) {
+    for (int k = 1; k <= 7; ++k) {
+      const std::string name = kFamilies[f].prefix + std::to_string(k);
+      SCOPED_TRACE(name);
+      const std::pair<int32_t, std::string> reads[] = {
+          {2, std::to_string(f) + ":" + std::to_string(k) + ":2"}, {3, ""}, {15000, ""}};
+      for (const auto& [index, text] : reads) {
+        p.Send_of_no(index);
+        EXPECT_EQ(p.get(name), Variant(text)) << index;
+      }
+      for (int32_t index : {15001, 16000}) {
+        p.Send_of_no(index);
+        EXPECT_EQ(p.call(name).errorCode, errors::kSubscriptOutOfRange) << index;
+      }
+    }
+  }
+
+  useSample(*engine, burstSample(2001, {}));  // N = 2000: entries 0 to 200
+  ProcessWholeSample(*engine);
+  for (const auto& f : kFamilies) {
+    ResultList& list = (s.*f.arrays)[7];
+    EXPECT_EQ(list.size(), 201u);
+    list.resize(20000);
+    EXPECT_EQ(list[16000], "");
+  }
 }
 
 // A family whose arrays were never sized fails as soon as its count is positive.

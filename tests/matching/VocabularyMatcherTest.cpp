@@ -111,22 +111,42 @@ TEST_F(VocabularyScan, OneByOneExtendsTheProbableCharactersAndRestartsTheSets) {
   EXPECT_EQ(rank(1, 2), "ka 99");
 }
 
+// The first ranks are weighed after every file that agrees, each agreement that keeps its name
+// ahead adding its own percentage. Weighing once per round instead, with the percentage of the
+// round's last agreeing file, gives the same for the first case but not for the marked ones.
 TEST_F(VocabularyScan, GoldenCharacterTakesTheMostAgreedFirstRank) {
   struct Case {
+    const char* what;
     std::vector<std::pair<std::string, std::string>> firstRanks;  // files 1..N
     int filesToScan;
     std::string golden, points;
   } cases[] = {
-      {{{"ka", "50"}, {"kha", "90"}, {"kha", "80"}}, 3, "old kha", "7 130"},
-      // A later name must be agreed on by more files than the best so far.
-      {{{"ka", "50"}, {"kha", "90"}, {"kha", "80"}}, 2, "old ka", "7 50"},
-      {{{"", "0"}, {"", "0"}}, 2, "old ", "7 "},
-      // Names are matched as protocols: "k?a" of file 2 takes in "kha" of file 1, and the
-      // points grow by the percentage of the last file that agreed.
-      {{{"kha", "60"}, {"k?a", "30"}}, 2, "old kha", "7 30"},
+      {"two of three agree", {{"ka", "50"}, {"kha", "90"}, {"kha", "80"}}, 3, "old kha", "7 130"},
+      {"a later name needs more agreeing files than the best so far",
+       {{"ka", "50"}, {"kha", "90"}, {"kha", "80"}},
+       2,
+       "old ka",
+       "7 50"},
+      {"nothing ranked anywhere", {{"", "0"}, {"", "0"}}, 2, "old ", "7 "},
+      // Once per round: 99.
+      {"every file agrees",
+       {{"ka", "99"}, {"ka", "99"}, {"ka", "99"}, {"ka", "99"}},
+       4,
+       "old ka",
+       "7 396"},
+      // Names are matched as protocols: "k?a" of file 2 takes in "kha" of file 1. Once per
+      // round: 30.
+      {"a protocol agrees", {{"kha", "60"}, {"k?a", "30"}}, 2, "old kha", "7 90"},
+      // Three files found nothing; the empty name agrees with more files but brings no points
+      // past the two that agree on "a". Once per round: the empty name with 99.
+      {"files without a character",
+       {{"", "0"}, {"", "0"}, {"a", "20"}, {"", "0"}, {"a", "99"}},
+       5,
+       "old a",
+       "7 119"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.golden + " / " + c.points);
+    SCOPED_TRACE(c.what);
     s.charaOfNo[1] = {""};
     s.charaProbabilityOfNo[1] = {""};
     for (const auto& [name, percent] : c.firstRanks) {
@@ -146,13 +166,15 @@ TEST_F(VocabularyScan, GoldenCharacterTakesTheMostAgreedFirstRank) {
 }
 
 TEST_F(VocabularyScan, TwelveFilesToScanAreLoweredToTen) {
-  s.charaOfNo[1] = std::vector<std::string>(11, "ka");
-  s.charaProbabilityOfNo[1] = std::vector<std::string>(11, "10");
+  for (int i = 0; i < 11; ++i) {
+    s.charaOfNo[1].push_back("ka");
+    s.charaProbabilityOfNo[1].push_back("10");
+  }
   s.filesToScan = 12;
   consolidateGoldenChara(*engine);
   EXPECT_EQ(s.filesToScan, 10);
   EXPECT_EQ(s.goldenChara, "ka");
-  EXPECT_EQ(s.goldenCharaPoints, "10");
+  EXPECT_EQ(s.goldenCharaPoints, "100");  // ten agreeing files of 10, the eleventh not counted
 }
 
 TEST_F(VocabularyScan, TheLastOfSeveralFilesMakesTheGoldenCharacter) {
