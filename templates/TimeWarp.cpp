@@ -1,0 +1,78 @@
+#include "templates/TimeWarp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace parlomat::templates {
+
+float frameDistance(const float* a, const float* b, int dims) {
+  // Eight partial sums in a fixed order: vectorises without reassociating, so stays exact
+  // under -fno-fast-math. Rows are padded with zeros to a multiple of eight.
+  float partial[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+  const int padded = (dims + 7) / 8 * 8;
+  for (int i = 0; i < padded; i += 8)
+    for (int k = 0; k < 8; ++k) {
+      const float d = a[i + k] - b[i + k];
+      partial[k] += d * d;
+    }
+  const float sum = ((partial[0] + partial[1]) + (partial[2] + partial[3])) +
+                    ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+  return std::sqrt(sum);
+}
+
+int timeWarpBand(int n, int m, const TimeWarpOptions& options) {
+  const int longer = std::max(n, m);
+  int band =
+      std::max(options.minBand, static_cast<int>(std::lround(options.bandFraction * longer)));
+  // Consecutive rows' windows must overlap for a path to exist: at least the slope, plus one.
+  const int slope = (std::max(n, m) + std::min(n, m) - 1) / std::min(n, m);
+  return std::max(band, slope + 1);
+}
+
+float TimeWarp::distance(const FeatureMatrix& a, const FeatureMatrix& b, float abandonAbove) {
+  const int n = a.frames;
+  const int m = b.frames;
+  if (n == 0 || m == 0 || a.dims != b.dims) return kInfinite;
+  if (std::max(n, m) > options_.maxLengthRatio * std::min(n, m)) return kInfinite;
+  const int dims = a.dims;
+  const int band = timeWarpBand(n, m, options_);
+  const double slope = n > 1 ? static_cast<double>(m - 1) / (n - 1) : 0.0;
+  const float abandon = abandonAbove * static_cast<float>(n + m);
+  previous_.assign(static_cast<size_t>(m), kInfinite);
+  current_.assign(static_cast<size_t>(m), kInfinite);
+  int prevLo = 0, prevHi = -1;
+  for (int i = 0; i < n; ++i) {
+    const double centre = i * slope;
+    const int lo = std::max(0, static_cast<int>(std::ceil(centre - band)));
+    const int hi = std::min(m - 1, static_cast<int>(std::floor(centre + band)));
+    const float* ra = a.row(i);
+    float rowMin = kInfinite;
+    float left = kInfinite;  // current_[j - 1]
+    for (int j = lo; j <= hi; ++j) {
+      const float d = frameDistance(ra, b.row(j), dims);
+      float best;
+      if (i == 0 && j == 0) {
+        best = 2 * d;
+      } else {
+        const bool up = j >= prevLo && j <= prevHi;
+        const bool diag = j - 1 >= prevLo && j - 1 <= prevHi;
+        const float viaUp = up ? previous_[static_cast<size_t>(j)] + d : kInfinite;
+        const float viaDiag = diag ? previous_[static_cast<size_t>(j - 1)] + 2 * d : kInfinite;
+        const float viaLeft = left + d;
+        best = std::min(viaDiag, std::min(viaUp, viaLeft));
+      }
+      current_[static_cast<size_t>(j)] = best;
+      left = best;
+      rowMin = std::min(rowMin, best);
+    }
+    if (rowMin > abandon) return kInfinite;
+    std::swap(previous_, current_);
+    prevLo = lo;
+    prevHi = hi;
+  }
+  const float total = previous_[static_cast<size_t>(m - 1)];
+  if (prevHi != m - 1 || !std::isfinite(total)) return kInfinite;
+  return total / static_cast<float>(n + m);
+}
+
+}  // namespace parlomat::templates
