@@ -22,12 +22,21 @@ float frameDistance(const float* a, const float* b, int dims) {
 
 int timeWarpBand(int n, int m, const TimeWarpOptions& options) {
   const int longer = std::max(n, m);
-  int band =
-      std::max(options.minBand, static_cast<int>(std::lround(options.bandFraction * longer)));
-  // Consecutive rows' windows must overlap for a path to exist: at least the slope, plus one.
-  const int slope = (std::max(n, m) + std::min(n, m) - 1) / std::min(n, m);
-  return std::max(band, slope + 1);
+  return std::max(
+      {1, options.minBand, static_cast<int>(std::lround(options.bandFraction * longer))});
 }
+
+namespace {
+
+// Floor and ceiling of p / q for q > 0.
+int64_t floorDiv(int64_t p, int64_t q) {
+  return p >= 0 ? p / q : -((-p + q - 1) / q);
+}
+int64_t ceilDiv(int64_t p, int64_t q) {
+  return -floorDiv(-p, q);
+}
+
+}  // namespace
 
 float TimeWarp::distance(const FeatureMatrix& a, const FeatureMatrix& b, float abandonAbove) {
   const int n = a.frames;
@@ -35,16 +44,20 @@ float TimeWarp::distance(const FeatureMatrix& a, const FeatureMatrix& b, float a
   if (n == 0 || m == 0 || a.dims != b.dims) return kInfinite;
   if (std::max(n, m) > options_.maxLengthRatio * std::min(n, m)) return kInfinite;
   const int dims = a.dims;
-  const int band = timeWarpBand(n, m, options_);
-  const double slope = n > 1 ? static_cast<double>(m - 1) / (n - 1) : 0.0;
+  // Cell (i, j) is in the band when |i (m - 1) - j (n - 1)| <= band x max(n - 1, m - 1): the
+  // band's width counted along the longer sequence, the same whichever sequence comes first.
+  const int64_t reach = static_cast<int64_t>(timeWarpBand(n, m, options_)) * std::max(n - 1, m - 1);
   const float abandon = abandonAbove * static_cast<float>(n + m);
   previous_.assign(static_cast<size_t>(m), kInfinite);
   current_.assign(static_cast<size_t>(m), kInfinite);
   int prevLo = 0, prevHi = -1;
   for (int i = 0; i < n; ++i) {
-    const double centre = i * slope;
-    const int lo = std::max(0, static_cast<int>(std::ceil(centre - band)));
-    const int hi = std::min(m - 1, static_cast<int>(std::floor(centre + band)));
+    int lo = 0, hi = m - 1;
+    if (n > 1) {
+      const int64_t centre = static_cast<int64_t>(i) * (m - 1);
+      lo = static_cast<int>(std::max<int64_t>(0, ceilDiv(centre - reach, n - 1)));
+      hi = static_cast<int>(std::min<int64_t>(m - 1, floorDiv(centre + reach, n - 1)));
+    }
     const float* ra = a.row(i);
     float rowMin = kInfinite;
     float left = kInfinite;  // current_[j - 1]

@@ -11,8 +11,8 @@
 namespace parlomat::templates {
 
 struct TimeWarpOptions {
-  // Half-width of the band in frames: the larger of this fraction of the longer sequence and
-  // minBand, and never less than what joins the two ends.
+  // Half-width of the band in frames of the longer sequence: the larger of this fraction of
+  // its length and minBand.
   double bandFraction = 0.15;
   int minBand = 5;
   // Sequences whose lengths differ by more than this factor do not match (infinite distance).
@@ -22,7 +22,7 @@ struct TimeWarpOptions {
 // Euclidean distance between two feature rows of `dims` values.
 float frameDistance(const float* a, const float* b, int dims);
 
-// Half-width of the band for sequences of n and m frames.
+// Half-width of the band for sequences of n and m frames, in frames of the longer one.
 int timeWarpBand(int n, int m, const TimeWarpOptions& options);
 
 class TimeWarp {

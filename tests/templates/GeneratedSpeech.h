@@ -1,0 +1,105 @@
+#pragma once
+// Word-like sounds made in the test: voiced stretches (harmonics of a gliding pitch shaped by two
+// moving resonances), noise bursts like fricatives, and pauses, at any rate and level.
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "platform/SoundFile.h"
+
+namespace parlomat::testing {
+
+struct Vowel {
+  double seconds;
+  double f1From, f1To, f2From, f2To;  // resonances in hertz
+  double pitchFrom = 120, pitchTo = 100;
+};
+
+class SpeechSynth {
+ public:
+  SpeechSynth(int rate, uint64_t seed = 1) : rate_(rate), rng_(seed) {}
+
+  // A voiced stretch of peak amplitude `level` (full scale 1), with short fades.
+  void vowel(std::vector<float>& out, const Vowel& v, double level) {
+    const int n = static_cast<int>(v.seconds * rate_);
+    double phase = 0;
+    std::vector<float> part(static_cast<size_t>(n));
+    float peak = 1e-9f;
+    for (int i = 0; i < n; ++i) {
+      const double x = static_cast<double>(i) / n;
+      const double f0 = v.pitchFrom + (v.pitchTo - v.pitchFrom) * x;
+      const double f1 = v.f1From + (v.f1To - v.f1From) * x;
+      const double f2 = v.f2From + (v.f2To - v.f2From) * x;
+      phase += 2 * std::numbers::pi * f0 / rate_;
+      double s = 0;
+      for (int h = 1; h * f0 < std::min(3800.0, rate_ / 2.0); ++h) {
+        const double f = h * f0;
+        const double gain = 1.0 / (1.0 + std::pow((f - f1) / 90.0, 2)) +
+                            0.5 / (1.0 + std::pow((f - f2) / 120.0, 2)) + 0.01;
+        s += gain * std::sin(h * phase);
+      }
+      part[static_cast<size_t>(i)] = static_cast<float>(s * fade(i, n));
+      peak = std::max(peak, std::abs(part[static_cast<size_t>(i)]));
+    }
+    for (float s : part) out.push_back(static_cast<float>(s / peak * level));
+  }
+
+  // A noise burst high in the band (4 kHz-ish at 8 kHz, brighter above), like an "s".
+  void hiss(std::vector<float>& out, double seconds, double level) {
+    const int n = static_cast<int>(seconds * rate_);
+    std::normal_distribution<double> g(0, 1);
+    double previous = 0;
+    for (int i = 0; i < n; ++i) {
+      const double w = g(rng_);
+      out.push_back(static_cast<float>((w - previous) * 0.5 * level * fade(i, n)));
+      previous = w;
+    }
+  }
+
+  // Silence with white noise of `noise` RMS (0: exact silence).
+  void pause(std::vector<float>& out, double seconds, double noise = 0) {
+    std::normal_distribution<double> g(0, noise);
+    for (int i = 0; i < static_cast<int>(seconds * rate_); ++i)
+      out.push_back(noise > 0 ? static_cast<float>(g(rng_)) : 0.0f);
+  }
+
+  int rate() const { return rate_; }
+
+ private:
+  double fade(int i, int n) const {
+    const int ramp = std::max(1, rate_ / 100);
+    return std::min({1.0, static_cast<double>(i) / ramp, static_cast<double>(n - 1 - i) / ramp});
+  }
+  int rate_;
+  std::mt19937_64 rng_;
+};
+
+// A few distinct words at `level`: each a sequence of vowels and hisses.
+inline void sayWord(SpeechSynth& s, std::vector<float>& out, int word, double level) {
+  switch (word % 4) {
+    case 0:  // "ai" glide
+      s.vowel(out, {0.35, 700, 350, 1200, 2200}, level);
+      break;
+    case 1:  // "s" + "i", a closure, "ks": one word with a pause inside
+      s.hiss(out, 0.08, level * 0.3);
+      s.vowel(out, {0.15, 300, 300, 2300, 2300}, level);
+      s.pause(out, 0.1);
+      s.hiss(out, 0.06, level * 0.4);
+      break;
+    case 2:  // "ou" glide
+      s.vowel(out, {0.4, 450, 300, 900, 700, 140, 110}, level);
+      break;
+    default:  // "e" then "a"
+      s.vowel(out, {0.2, 500, 500, 1800, 1800}, level);
+      s.vowel(out, {0.2, 750, 750, 1200, 1200}, level);
+      break;
+  }
+}
+
+inline std::vector<uint8_t> to8Bit(const std::vector<float>& sound) {
+  return quantiseTo8Bit(sound);
+}
+
+}  // namespace parlomat::testing
