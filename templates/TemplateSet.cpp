@@ -35,6 +35,7 @@ int TemplateSet::add(const std::string& word, LevelLadder features) {
     o.nearestSame = std::min(o.nearestSame, d);
   }
   takes_.push_back(std::move(take));
+  typicalSpread_ = -1;
   words_[static_cast<size_t>(w)].takes.push_back(static_cast<int>(takes_.size() - 1));
   return static_cast<int>(takes_.size() - 1);
 }
@@ -58,22 +59,46 @@ float TemplateSet::spread(const std::string& word) const {
 }
 
 float TemplateSet::typicalSpread() const {
+  if (typicalSpread_ > 0 || takes_.size() < 2) return typicalSpread_;
   std::vector<float> s;
   for (size_t w = 0; w < words_.size(); ++w) {
     const float v = wordSpread(static_cast<int>(w));
     if (v > 0) s.push_back(v);
   }
+  if (s.empty()) {
+    // One take of each word: scale the distances between different words instead.
+    for (size_t t = 0; t < takes_.size(); ++t) {
+      float nearest = TimeWarp::kInfinite;
+      for (size_t u = 0; u < takes_.size(); ++u)
+        if (takes_[u].word != takes_[t].word) {
+          const LevelLadder& a = takes_[t].features;
+          const LevelLadder& b = takes_[u].features;
+          nearest = std::min(nearest, warp_.distance(a.sharedWith(b), b.sharedWith(a), nearest));
+        }
+      if (std::isfinite(nearest))
+        s.push_back(static_cast<float>(TemplateSetOptions::kSpreadOfSingleTakes * nearest));
+    }
+  }
   if (s.empty()) return -1;
   std::sort(s.begin(), s.end());
-  return s[s.size() / 2];
+  typicalSpread_ = s[s.size() / 2];
+  return typicalSpread_;
 }
 
-int TemplateSet::confidenceOf(float best, float spread, float second) const {
-  if (!std::isfinite(best)) return 0;
-  (void)spread;
-  if (!std::isfinite(second)) return 100;
-  const double ratio = best / second;
-  return static_cast<int>(std::lround(std::clamp(100.0 * (1.0 - ratio) / 0.3, 0.0, 100.0)));
+int TemplateSet::confidenceOf(float distance, float spread, float rival) const {
+  if (!std::isfinite(distance)) return 0;
+  double closeness = 1;
+  if (spread > 0) {
+    const double z = distance / spread;
+    closeness =
+        std::clamp((options_.zReject - z) / (options_.zReject - options_.zAccept), 0.0, 1.0);
+  }
+  double separation = 1;
+  if (std::isfinite(rival) && rival > 0) {
+    const double r = distance / rival;
+    separation = std::clamp((1.0 - r) / (1.0 - options_.rAccept), 0.0, 1.0);
+  }
+  return static_cast<int>(std::lround(100.0 * std::sqrt(closeness * separation)));
 }
 
 Recognition TemplateSet::recognise(const LevelLadder& features) const {
@@ -94,12 +119,9 @@ Recognition TemplateSet::recognise(const LevelLadder& features) const {
   }
   std::stable_sort(r.ranked.begin(), r.ranked.end(),
                    [](const WordScore& a, const WordScore& b) { return a.distance < b.distance; });
-  const float typical = typicalSpread();
+  const float spread = typicalSpread();
   for (size_t i = 0; i < r.ranked.size(); ++i) {
     WordScore& s = r.ranked[i];
-    const int w = wordIndex(s.word);
-    float spread = wordSpread(w);
-    if (spread <= 0) spread = typical;
     const float rival = i == 0 ? (r.ranked.size() > 1 ? r.ranked[1].distance : TimeWarp::kInfinite)
                                : r.ranked[0].distance;
     s.confidence = confidenceOf(s.distance, spread, rival);

@@ -28,8 +28,24 @@ struct Recognition {
   }
 };
 
+// The confidence that the nearest word is right, and a word the user trained, stands on two
+// measures, each scaled by what this user's own takes show rather than by a bare distance:
+//   closeness z = distance / spread, where spread is how far a take of this set typically is
+//     from its nearest fellow take of the same word (the median over the words of each word's
+//     median); z = 1 is as close as the user's repetitions are to one another;
+//   separation r = distance / distance of the next word; r near 1 means two words fit as well.
+// closeness scores 1 at z <= zAccept falling to 0 at zReject; separation 1 at r <= rAccept
+// falling to 0 at r = 1; the confidence is 100 x their geometric mean. A word never trained is
+// far from every take (z large) or about as near to two words (r near 1). Words after the first
+// are compared with the first, so their r >= 1 and their confidence is 0 unless tied.
+// With one take of every word there is no spread to measure: it is then estimated as
+// kSpreadOfSingleTakes x the median distance from a take to the nearest take of another word.
 struct TemplateSetOptions {
   TimeWarpOptions timeWarp;
+  double zAccept = 1.0;
+  double zReject = 2.0;
+  double rAccept = 0.5;
+  static constexpr double kSpreadOfSingleTakes = 0.7;
 };
 
 class TemplateSet {
@@ -53,9 +69,15 @@ class TemplateSet {
   int takeCount() const { return static_cast<int>(takes_.size()); }
   int wordCount() const { return static_cast<int>(words_.size()); }
   const std::string& wordOfTake(int take) const;
+  const LevelLadder& takeFeatures(int take) const {
+    return takes_.at(static_cast<size_t>(take)).features;
+  }
   // How far a take of `word` typically is from the word's nearest other take; -1 for a word
   // with fewer than two takes.
   float spread(const std::string& word) const;
+  // The spread the confidence uses for every word of the set (see TemplateSetOptions); -1 for
+  // a set with fewer than two takes.
+  float typicalSpread() const;
 
  private:
   struct Take {
@@ -69,13 +91,13 @@ class TemplateSet {
   };
   int wordIndex(const std::string& name) const;
   float wordSpread(int word) const;
-  float typicalSpread() const;
-  int confidenceOf(float best, float spread, float second) const;
+  int confidenceOf(float distance, float spread, float rival) const;
 
   TemplateSetOptions options_;
   std::vector<Take> takes_;
   std::vector<Word> words_;
   mutable TimeWarp warp_;
+  mutable float typicalSpread_ = -1;  // cached; -1 until computed after the last add
 };
 
 }  // namespace parlomat::templates

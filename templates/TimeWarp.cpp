@@ -88,4 +88,48 @@ float TimeWarp::distance(const FeatureMatrix& a, const FeatureMatrix& b, float a
   return total / static_cast<float>(n + m);
 }
 
+float TimeWarp::align(const FeatureMatrix& a, const FeatureMatrix& b, std::vector<float>& path) {
+  path.clear();
+  const int n = a.frames;
+  const int m = b.frames;
+  if (n == 0 || m == 0 || a.dims != b.dims) return kInfinite;
+  if (std::max(n, m) > options_.maxLengthRatio * std::min(n, m)) return kInfinite;
+  const int64_t reach = static_cast<int64_t>(timeWarpBand(n, m, options_)) * std::max(n - 1, m - 1);
+  auto inBand = [&](int i, int j) {
+    const int64_t off = static_cast<int64_t>(i) * (m - 1) - static_cast<int64_t>(j) * (n - 1);
+    return (off < 0 ? -off : off) <= reach;
+  };
+  cells_.assign(static_cast<size_t>(n) * static_cast<size_t>(m), kInfinite);
+  auto cell = [&](int i, int j) -> float& { return cells_[static_cast<size_t>(i) * m + j]; };
+  auto at = [&](int i, int j) { return i < 0 || j < 0 ? kInfinite : cell(i, j); };
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < m; ++j) {
+      if (!inBand(i, j)) continue;
+      const float d = frameDistance(a.row(i), b.row(j), a.dims);
+      cell(i, j) = i == 0 && j == 0
+                       ? 2 * d
+                       : std::min({at(i - 1, j) + d, at(i, j - 1) + d, at(i - 1, j - 1) + 2 * d});
+    }
+  const float total = cell(n - 1, m - 1);
+  if (!std::isfinite(total)) return kInfinite;
+  // Back from the last pair, each step to the predecessor the cost came from.
+  int i = n - 1, j = m - 1;
+  for (;;) {
+    const float d = frameDistance(a.row(i), b.row(j), a.dims);
+    path.push_back(d);
+    if (i == 0 && j == 0) break;
+    const float diag = at(i - 1, j - 1), up = at(i - 1, j), left = at(i, j - 1);
+    if (diag <= up && diag <= left) {
+      --i;
+      --j;
+    } else if (up <= left) {
+      --i;
+    } else {
+      --j;
+    }
+  }
+  std::reverse(path.begin(), path.end());
+  return total / static_cast<float>(n + m);
+}
+
 }  // namespace parlomat::templates

@@ -36,12 +36,17 @@ class TimeWarp {
   // too different lengths or a band that cannot join the ends give kInfinite.
   float distance(const FeatureMatrix& a, const FeatureMatrix& b, float abandonAbove = kInfinite);
 
+  // The same distance, and in `path` the frame distances along the best path from the first
+  // frame pair to the last (empty when there is no distance). Keeps the whole band in memory.
+  float align(const FeatureMatrix& a, const FeatureMatrix& b, std::vector<float>& path);
+
   const TimeWarpOptions& options() const { return options_; }
 
  private:
   TimeWarpOptions options_;
   std::vector<float> previous_;  // cumulative costs of the row before, by column
   std::vector<float> current_;
+  std::vector<float> cells_;  // align's cumulative costs, n x m
 };
 
 }  // namespace parlomat::templates

@@ -3,7 +3,9 @@
 // rejection of digits 7..9 with 0..6 trained; a long recording of 30 digits with pauses.
 //   digits_eval [DIGITS_FOLDER] [key=value ...]
 // keys: rate (22050), takes (5; 0 = 1, 3 and 5), dr (feature dynamic range dB), deltas (2),
-// band (time warp band fraction), endpoint (1), sections (all: accuracy,quiet,reject,long).
+// band (time warp band fraction), endpoint (1), sections (all: accuracy,quiet,reject,long),
+// testrate (the test takes at another rate than the training takes). With DUMP=1 in the
+// environment, the rejection section prints each test take's distances to stderr.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +31,7 @@ const char* const kSpeakers[] = {"george", "jackson", "lucas"};
 struct Settings {
   std::string folder = "/work/shared/speech/digits";
   int rate = 22050;
+  int testRate = 0;  // the test takes' rate when not `rate`
   int takes = 0;
   double gain = 1.0;
   FeatureOptions features;
@@ -146,6 +149,42 @@ void rejection(const Settings& s, const std::map<std::string, Speaker>& all) {
     for (const auto& [key, take] : sp.test) {
       const Recognition r = set.recognise(take.features);
       const int c = r.ranked.front().confidence;
+      if (std::getenv("DUMP")) {
+        // Worst 100 ms along the path to the nearest take.
+        TimeWarp warp(s.set.timeWarp);
+        std::vector<float> path;
+        const LevelLadder& nearest = set.takeFeatures(r.ranked[0].take);
+        warp.align(take.features.sharedWith(nearest), nearest.sharedWith(take.features), path);
+        double worst = 0;
+        const size_t win = std::min<size_t>(10, path.size());
+        for (size_t i = 0; i + win <= path.size(); ++i) {
+          double sum = 0;
+          for (size_t k = i; k < i + win; ++k) sum += path[k];
+          worst = std::max(worst, sum / win);
+        }
+        // Every take's distance; the matched take's nearest take of another word; purity of
+        // the five nearest takes.
+        std::vector<std::pair<float, std::string>> all;
+        for (int t = 0; t < set.takeCount(); ++t) {
+          const LevelLadder& f = set.takeFeatures(t);
+          all.push_back({warp.distance(take.features.sharedWith(f), f.sharedWith(take.features)),
+                         set.wordOfTake(t)});
+        }
+        std::sort(all.begin(), all.end());
+        int pure = 0;
+        for (int k = 0; k < 5; ++k) pure += all[static_cast<size_t>(k)].second == r.ranked[0].word;
+        float margin = TimeWarp::kInfinite;
+        for (int t = 0; t < set.takeCount(); ++t)
+          if (set.wordOfTake(t) != r.ranked[0].word) {
+            const LevelLadder& f = set.takeFeatures(t);
+            margin = std::min(margin, warp.distance(nearest.sharedWith(f), f.sharedWith(nearest)));
+          }
+        std::fprintf(stderr, "%d %g ", pure, margin);
+        std::fprintf(stderr, "%s %d %d %g %g %g %g %g %s\n", name.c_str(), key.first,
+                     r.ranked.front().word == std::to_string(key.first), r.ranked[0].distance,
+                     r.ranked[1].distance, set.spread(r.ranked[0].word), r.ranked[2].distance,
+                     worst, r.ranked[0].word.c_str());
+      }
       if (key.first < 7)
         known.push_back({c, r.ranked.front().word == std::to_string(key.first)});
       else
@@ -227,6 +266,8 @@ int main(int argc, char** argv) {
     const double v = std::atof(value.c_str());
     if (key == "rate")
       s.rate = static_cast<int>(v);
+    else if (key == "testrate")
+      s.testRate = static_cast<int>(v);
     else if (key == "gain")
       s.gain = v;
     else if (key == "takes")
@@ -265,10 +306,14 @@ int main(int argc, char** argv) {
   for (const char* name : kSpeakers) {
     Speaker& sp = all[name];
     sp.train = loadSpeaker(s, fx, name, range(0, 5), s.gain);
-    sp.test = loadSpeaker(s, fx, name, range(10, 20), s.gain);
-    if (quiet) sp.quiet = loadSpeaker(s, fx, name, range(10, 20), 0.1 * s.gain);
+    Settings ts = s;
+    if (s.testRate) ts.rate = s.testRate;
+    FeatureExtractor testFx(ts.rate, s.features);
+    sp.test = loadSpeaker(ts, testFx, name, range(10, 20), s.gain);
+    if (quiet) sp.quiet = loadSpeaker(ts, testFx, name, range(10, 20), 0.1 * s.gain);
   }
-  std::printf("rate %d Hz, features %d dims\n", s.rate, fx.dims());
+  std::printf("rate %d Hz (test takes at %d Hz), features %d dims\n", s.rate,
+              s.testRate ? s.testRate : s.rate, fx.dims());
   endpointReport(all);
   if (has(s.sections, "accuracy")) accuracy(s, all, false);
   if (quiet) accuracy(s, all, true);
