@@ -43,7 +43,12 @@ void Endpointer::reset() {
   lastLoud_ = -1;
   lastFloor_ = static_cast<float>(options_.lowestFloorDb);
   lastWordEnd_ = 0;
-  minHead_ = minSize_ = 0;
+  // Before the stream, the quietest sound 8 bits deliver: a take cut close to its word, with no
+  // quiet of its own, is still heard against a floor.
+  minHead_ = 0;
+  minSize_ = 1;
+  minFrames_[0] = -1;
+  minEnergies_[0] = static_cast<float>(options_.lowestFloorDb);
 }
 
 int64_t Endpointer::frameStartSample(int64_t frame) const {

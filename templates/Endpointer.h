@@ -1,11 +1,12 @@
 #pragma once
 // Finds words in a stream of unsigned 8-bit sound by their energy over the recording's own noise
 // floor, whatever the level. 10 ms frames; a frame is loud when its energy is offDb over the floor
-// (the lowest frame energy of the last floorWindowMs). Loud frames closer than splitMs belong to
-// one word (closures inside "six" or "eight" stay inside); a word needs minLoudMs of frames onDb
-// over the floor and minWordMs from its first loud frame to its last (clicks are neither).
-// A word is reported once splitMs of quiet follow it, or at flush(); it is judged against the
-// floor at that moment, so a recording fed whole or in chunks of any size gives the same words.
+// (the lowest frame energy of the last floorWindowMs, and before the stream's start the 8-bit
+// rounding noise, so that a take cut close to its word is heard too). Loud frames closer than
+// splitMs belong to one word (closures inside "six" or "eight" stay inside); a word needs minLoudMs
+// of frames onDb over the floor and minWordMs from its first loud frame to its last (clicks are
+// neither). A word is reported once splitMs of quiet follow it, or at flush(); it is judged against
+// the floor at that moment, so a recording fed whole or in chunks of any size gives the same words.
 #include <cstdint>
 #include <span>
 #include <vector>

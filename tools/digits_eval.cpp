@@ -34,6 +34,7 @@ struct Settings {
   int testRate = 0;  // the test takes' rate when not `rate`
   int takes = 0;
   double gain = 1.0;
+  double quietGain = 0.1;  // the quiet test takes, relative to `gain`
   FeatureOptions features;
   TemplateSetOptions set;
   EndpointerOptions endpointer;
@@ -129,7 +130,7 @@ void accuracy(const Settings& s, const std::map<std::string, Speaker>& all, bool
   const std::vector<int> counts = s.takes ? std::vector<int>{s.takes} : std::vector<int>{1, 3, 5};
   for (int n : counts) {
     int total = 0;
-    std::printf("%s, %d take%s a digit:", quiet ? "20 dB quieter" : "recorded level", n,
+    std::printf("%s, %d take%s a digit:", quiet ? "quieter" : "recorded level", n,
                 n > 1 ? "s" : "");
     for (const auto& [name, sp] : all) {
       const int right = rightOf(train(s, sp.train, n), quiet ? sp.quiet : sp.test);
@@ -287,6 +288,10 @@ int main(int argc, char** argv) {
       s.features.filters = static_cast<int>(v);
     else if (key == "cepstra")
       s.features.cepstra = static_cast<int>(v);
+    else if (key == "quietgain")
+      s.quietGain = v;
+    else if (key == "stepdb")
+      s.ladder.stepDb = v;
     else if (key == "steps")
       s.ladder.steps = static_cast<int>(v);
     else if (key == "band")
@@ -310,7 +315,7 @@ int main(int argc, char** argv) {
     if (s.testRate) ts.rate = s.testRate;
     FeatureExtractor testFx(ts.rate, s.features);
     sp.test = loadSpeaker(ts, testFx, name, range(10, 20), s.gain);
-    if (quiet) sp.quiet = loadSpeaker(ts, testFx, name, range(10, 20), 0.1 * s.gain);
+    if (quiet) sp.quiet = loadSpeaker(ts, testFx, name, range(10, 20), s.quietGain * s.gain);
   }
   std::printf("rate %d Hz (test takes at %d Hz), features %d dims\n", s.rate,
               s.testRate ? s.testRate : s.rate, fx.dims());
