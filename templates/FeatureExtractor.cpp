@@ -189,8 +189,10 @@ void FeatureExtractor::compute(std::span<const uint8_t> samples, FeatureMatrix& 
   }
   for (int c = 0; c < cepstra; ++c)
     scale[static_cast<size_t>(c)] =
-        options_.varianceNormalise ? 1.0 / std::sqrt(scale[static_cast<size_t>(c)] / frames + 1e-6)
-                                   : 1.0;
+        options_.varianceNormalise
+            ? 1.0 / std::max(std::sqrt(scale[static_cast<size_t>(c)] / frames),
+                             options_.minDeviation + 1e-6)
+            : 1.0;
   for (int t = 0; t < frames; ++t) {
     float* r = out.row(t);
     for (int c = 0; c < cepstra; ++c) r[c] *= static_cast<float>(scale[static_cast<size_t>(c)]);

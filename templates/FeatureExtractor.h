@@ -23,8 +23,10 @@ struct FeatureOptions {
   // The expected power of 8-bit rounding noise (1/12 of a step squared, white) is taken off each
   // mel energy before the floor: quiet sound is not lifted by the noise of its own quantisation.
   double quantisationNoise = 1.0;
-  // Each cepstrum divided by its standard deviation over the stretch (after the mean).
+  // Each cepstrum divided by its standard deviation over the stretch (after the mean), but
+  // never by less than minDeviation: a steady stretch keeps its small changes small.
   bool varianceNormalise = true;
+  double minDeviation = 0.5;
   // Weight of c0 (the log energy) among the cepstra; 0 keeps only its deltas.
   double energyWeight = 1.0;
   bool deltas = true;

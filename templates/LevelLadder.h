@@ -34,7 +34,8 @@ class LevelLadder {
   LevelLadder() = default;
   // Only the features as given, at an unknown level.
   explicit LevelLadder(FeatureMatrix features);
-  // `samples` is one word at the extractor's rate.
+  // `samples` is one word at the extractor's rate, cut again by the endpointer (from its first
+  // word to its last) like every quieter version, so all are cut alike.
   LevelLadder(std::span<const uint8_t> samples, FeatureExtractor& extractor,
               const LevelLadderOptions& options = {});
 

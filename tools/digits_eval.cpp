@@ -288,6 +288,8 @@ int main(int argc, char** argv) {
       s.features.filters = static_cast<int>(v);
     else if (key == "cepstra")
       s.features.cepstra = static_cast<int>(v);
+    else if (key == "mindev")
+      s.features.minDeviation = v;
     else if (key == "quietgain")
       s.quietGain = v;
     else if (key == "stepdb")

@@ -46,15 +46,20 @@ class SpeechSynth {
     for (float s : part) out.push_back(static_cast<float>(s / peak * level));
   }
 
-  // A noise burst high in the band (4 kHz-ish at 8 kHz, brighter above), like an "s".
+  // A noise-like burst between 2.5 and 3.7 kHz at any rate, like an "s": many partials of random
+  // frequency and phase.
   void hiss(std::vector<float>& out, double seconds, double level) {
     const int n = static_cast<int>(seconds * rate_);
-    std::normal_distribution<double> g(0, 1);
-    double previous = 0;
+    std::uniform_real_distribution<double> hz(2500, 3700), phase(0, 2 * std::numbers::pi);
+    double f[40], p[40];
+    for (int k = 0; k < 40; ++k) {
+      f[k] = hz(rng_);
+      p[k] = phase(rng_);
+    }
     for (int i = 0; i < n; ++i) {
-      const double w = g(rng_);
-      out.push_back(static_cast<float>((w - previous) * 0.5 * level * fade(i, n)));
-      previous = w;
+      double s = 0;
+      for (int k = 0; k < 40; ++k) s += std::sin(2 * std::numbers::pi * f[k] * i / rate_ + p[k]);
+      out.push_back(static_cast<float>(s / 12 * level * fade(i, n)));
     }
   }
 
@@ -76,24 +81,33 @@ class SpeechSynth {
   std::mt19937_64 rng_;
 };
 
-// A few distinct words at `level`: each a sequence of vowels and hisses.
-inline void sayWord(SpeechSynth& s, std::vector<float>& out, int word, double level) {
-  switch (word % 4) {
+// Five distinct words at `level`, said `stretch` times as long and `pitch` times as high as
+// usual, so takes of one word differ a little.
+inline void sayWord(SpeechSynth& s, std::vector<float>& out, int word, double level,
+                    double stretch = 1, double pitch = 1) {
+  auto v = [&](double seconds, double f1a, double f1b, double f2a, double f2b, double p0 = 120,
+               double p1 = 100) {
+    s.vowel(out, {seconds * stretch, f1a, f1b, f2a, f2b, p0 * pitch, p1 * pitch}, level);
+  };
+  switch (word % 5) {
     case 0:  // "ai" glide
-      s.vowel(out, {0.35, 700, 350, 1200, 2200}, level);
+      v(0.35, 700, 350, 1200, 2200);
       break;
     case 1:  // "s" + "i", a closure, "ks": one word with a pause inside
-      s.hiss(out, 0.08, level * 0.3);
-      s.vowel(out, {0.15, 300, 300, 2300, 2300}, level);
-      s.pause(out, 0.1);
-      s.hiss(out, 0.06, level * 0.4);
+      s.hiss(out, 0.08 * stretch, level * 0.3);
+      v(0.15, 300, 300, 2300, 2300);
+      s.pause(out, 0.1 * stretch);
+      s.hiss(out, 0.06 * stretch, level * 0.4);
       break;
     case 2:  // "ou" glide
-      s.vowel(out, {0.4, 450, 300, 900, 700, 140, 110}, level);
+      v(0.4, 450, 300, 900, 700, 140, 110);
       break;
-    default:  // "e" then "a"
-      s.vowel(out, {0.2, 500, 500, 1800, 1800}, level);
-      s.vowel(out, {0.2, 750, 750, 1200, 1200}, level);
+    case 3:  // "e" then "a"
+      v(0.2, 500, 500, 1800, 1800);
+      v(0.2, 750, 750, 1200, 1200);
+      break;
+    default:  // "u" to "i" glide, never trained in the tests
+      v(0.35, 300, 300, 800, 2400);
       break;
   }
 }
