@@ -111,7 +111,13 @@ void Endpointer::endFrame(std::vector<WordSpan>& words) {
     lastLoud_ = -1;
   }
   pending_[static_cast<size_t>(f % maxPending_)] = energy;
-  pushFloor(f, energy);
+  // The floor follows the quietest 50 ms rather than the quietest frame: a single frame of
+  // noise is often well under the noise's mean, and would put the floor too low.
+  recentPower_[static_cast<size_t>(f % kSmoothFrames)] = power;
+  double recent = 0;
+  const int have = static_cast<int>(std::min<int64_t>(f + 1, kSmoothFrames));
+  for (int i = 0; i < have; ++i) recent += recentPower_[static_cast<size_t>(i)];
+  pushFloor(f, static_cast<float>(10.0 * std::log10(recent / have + 1e-12)));
   const float floorNow = floor();
   const float off = floorNow + static_cast<float>(options_.offDb);
   if (floorNow < lastFloor_) {

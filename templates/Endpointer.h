@@ -1,7 +1,7 @@
 #pragma once
 // Finds words in a stream of unsigned 8-bit sound by their energy over the recording's own noise
 // floor, whatever the level. 10 ms frames; a frame is loud when its energy is offDb over the floor
-// (the lowest frame energy of the last floorWindowMs, and before the stream's start the 8-bit
+// (the lowest 50 ms energy of the last floorWindowMs, and before the stream's start the 8-bit
 // rounding noise, so that a take cut close to its word is heard too). Loud frames closer than
 // splitMs belong to one word (closures inside "six" or "eight" stay inside); a word needs minLoudMs
 // of frames onDb over the floor and minWordMs from its first loud frame to its last (clicks are
@@ -74,6 +74,8 @@ class Endpointer {
   float lastFloor_ = 0;
   int64_t lastWordEnd_ = 0;  // sample after the last reported word
 
+  static constexpr int kSmoothFrames = 5;
+  double recentPower_[kSmoothFrames] = {};  // the last frames' powers, for the floor
   // Monotonic queue of (frame, energy) for the sliding minimum, in a ring of floorFrames_ + 1.
   std::vector<int64_t> minFrames_;
   std::vector<float> minEnergies_;

@@ -1,6 +1,7 @@
 #pragma once
 // Word-like sounds made in the test: voiced stretches (harmonics of a gliding pitch shaped by two
 // moving resonances), noise bursts like fricatives, and pauses, at any rate and level.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -63,14 +64,17 @@ class SpeechSynth {
     }
   }
 
-  // Silence with white noise of `noise` RMS (0: exact silence).
-  void pause(std::vector<float>& out, double seconds, double noise = 0) {
+  // Silence with white noise of `noise` RMS (0: exact silence; by default the background's).
+  void pause(std::vector<float>& out, double seconds, double noise = -1) {
+    if (noise < 0) noise = background;
     std::normal_distribution<double> g(0, noise);
     for (int i = 0; i < static_cast<int>(seconds * rate_); ++i)
       out.push_back(noise > 0 ? static_cast<float>(g(rng_)) : 0.0f);
   }
 
   int rate() const { return rate_; }
+  // The noise of pauses inside words and of pauses given no noise of their own.
+  double background = 0;
 
  private:
   double fade(int i, int n) const {
