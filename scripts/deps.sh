@@ -6,7 +6,8 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsndfile1-dev libsamplerate0-dev
+  libsndfile1-dev libsamplerate0-dev libfftw3-dev
+  libwebrtc-audio-processing-dev libspeexdsp-dev
   clang-format clang libclang-rt-dev
   espeak-ng sox
   xvfb xauth

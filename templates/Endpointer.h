@@ -7,6 +7,8 @@
 // of frames onDb over the floor and minWordMs from its first loud frame to its last (clicks are
 // neither). A word is reported once splitMs of quiet follow it, or at flush(); it is judged against
 // the floor at that moment, so a recording fed whole or in chunks of any size gives the same words.
+// In the first floorWindowMs of a stream whose noise is close to lowestFloorDb, the noise may
+// seem loud against the assumed floor, and a word may be held back until that window passed.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -23,9 +25,11 @@ struct EndpointerOptions {
   int minLoudMs = 50;
   int floorWindowMs = 3000;
   int marginMs = 20;  // kept on each side of the loud frames, within the stream and the pauses
-  // The floor never goes below the power of 8-bit rounding noise (a twelfth of a step squared,
-  // -53 dB of full scale): digital silence with a stray step is no word.
-  double lowestFloorDb = -53;
+  // The floor never goes below this (dB of full scale power; -60 dB is one sample in about 60
+  // a step off silence): digital silence with a stray step is no word, while words 30 dB below
+  // full scale are still heard. Measured against -53 dB (the rounding noise of a loud signal),
+  // which lost a fifth of the words of recordings 20 dB quieter than the spoken digits.
+  double lowestFloorDb = -60;
   // A word's ends are trimmed to the frames within this many dB of its loudest frame, so the
   // same word cut at different recording levels covers the same sounds.
   double wordRangeDb = 35;

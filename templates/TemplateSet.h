@@ -18,6 +18,10 @@ struct WordScore {
   int take = -1;       // index of that nearest take in the set
 };
 
+// The acceptance that rejected about 5 in 100 trained words said again while accepting about 1 in 5
+// never trained ones, on a flat stretch of the measured curve (see the take set's README).
+constexpr int kDefaultAcceptance = 30;
+
 struct Recognition {
   std::vector<WordScore> ranked;  // nearest word first
 

@@ -100,7 +100,11 @@ int rightOf(const TemplateSet& set, const Takes& tests, int acceptance = 0) {
   int right = 0;
   for (const auto& [key, take] : tests) {
     const Recognition r = set.recognise(take.features);
-    if (r.accepted(acceptance) && r.ranked.front().word == std::to_string(key.first)) ++right;
+    if (r.accepted(acceptance) && r.ranked.front().word == std::to_string(key.first))
+      ++right;
+    else if (std::getenv("LISTWRONG"))
+      std::fprintf(stderr, "  wrong: take %d of digit %d heard as %s\n", key.second, key.first,
+                   r.ranked.front().word.c_str());
   }
   return right;
 }
@@ -288,6 +292,10 @@ int main(int argc, char** argv) {
       s.features.filters = static_cast<int>(v);
     else if (key == "cepstra")
       s.features.cepstra = static_cast<int>(v);
+    else if (key == "range")
+      s.endpointer.wordRangeDb = s.ladder.endpointer.wordRangeDb = v;
+    else if (key == "lowfloor")
+      s.endpointer.lowestFloorDb = s.ladder.endpointer.lowestFloorDb = v;
     else if (key == "mindev")
       s.features.minDeviation = v;
     else if (key == "quietgain")

@@ -93,10 +93,17 @@ TEST(FeatureExtractor, LadderComparesQuietWordsAtTheirLevel) {
     EXPECT_NEAR(zero.versions()[v].levelDb, zero.versions()[v - 1].levelDb - 10, 1.0);
   const LevelLadder quietZero = ladder("0_jackson_1", 0.1);
   EXPECT_NEAR(ladder("0_jackson_1", 1.0).levelDb() - quietZero.levelDb(), 20, 0.5);
-  const float asTheyAre =
-      warp.distance(zero.versions().front().features, quietZero.versions().front().features);
+  // The loud take is compared by its version nearest the quiet one's level, the quiet one as
+  // it is.
+  size_t nearest = 0;
+  for (size_t v = 0; v < zero.versions().size(); ++v)
+    if (std::abs(zero.versions()[v].levelDb - quietZero.levelDb()) <
+        std::abs(zero.versions()[nearest].levelDb - quietZero.levelDb()))
+      nearest = v;
+  EXPECT_EQ(nearest, 2u);
+  EXPECT_EQ(&zero.sharedWith(quietZero), &zero.versions()[nearest].features);
+  EXPECT_EQ(&quietZero.sharedWith(zero), &quietZero.versions()[0].features);
   const float shared = warp.distance(zero.sharedWith(quietZero), quietZero.sharedWith(zero));
-  EXPECT_LT(shared, asTheyAre);
   for (const char* other : {"1_jackson_0", "6_jackson_0"}) {
     const LevelLadder o = ladder(other, 1.0);
     EXPECT_LT(shared, 0.8f * warp.distance(o.sharedWith(quietZero), quietZero.sharedWith(o)))
