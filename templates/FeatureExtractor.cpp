@@ -183,7 +183,8 @@ void FeatureExtractor::compute(std::span<const uint8_t> samples, FeatureMatrix& 
   for (int t = 0; t < frames; ++t) {
     float* r = out.row(t);
     for (int c = 0; c < cepstra; ++c) {
-      r[c] -= static_cast<float>(mean[static_cast<size_t>(c)] / frames);
+      if (c == 0 || options_.meanNormaliseAll)
+        r[c] -= static_cast<float>(mean[static_cast<size_t>(c)] / frames);
       scale[static_cast<size_t>(c)] += static_cast<double>(r[c]) * r[c];
     }
   }

@@ -19,18 +19,19 @@ struct FeatureOptions {
   int cepstra = 13;  // c0 .. c12; c0 is the log energy
   // Mel energies are floored this many dB below the loudest frame's loudest filter, so the
   // quiet parts of a word look alike at any recording level above the 8-bit quantisation noise.
-  double dynamicRangeDb = 40;
+  double dynamicRangeDb = 50;
   // The expected power of 8-bit rounding noise (1/12 of a step squared, white) is taken off each
   // mel energy before the floor: quiet sound is not lifted by the noise of its own quantisation.
   double quantisationNoise = 1.0;
   // Each cepstrum divided by its standard deviation over the stretch (after the mean), but
   // never by less than minDeviation: a steady stretch keeps its small changes small.
   bool varianceNormalise = true;
+  bool meanNormaliseAll = true;
   double minDeviation = 0.5;
   // Weight of c0 (the log energy) among the cepstra; 0 keeps only its deltas.
   double energyWeight = 1.0;
   bool deltas = true;
-  bool deltaDeltas = true;
+  bool deltaDeltas = false;  // measured no better than deltas alone, and a third slower
 };
 
 class FeatureExtractor {

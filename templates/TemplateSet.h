@@ -18,9 +18,10 @@ struct WordScore {
   int take = -1;       // index of that nearest take in the set
 };
 
-// The acceptance that rejected about 5 in 100 trained words said again while accepting about 1 in 5
-// never trained ones, on a flat stretch of the measured curve (see the take set's README).
-constexpr int kDefaultAcceptance = 30;
+// The acceptance for a vocabulary that must refuse words it was not trained on: on the spoken
+// digits (5 takes a word) it rejected under 5 in 100 trained words said again while accepting
+// about 1 in 10 never trained ones; up to it the false rejections stay flat, above it they climb.
+constexpr int kDefaultAcceptance = 40;
 
 struct Recognition {
   std::vector<WordScore> ranked;  // nearest word first

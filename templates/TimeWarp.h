@@ -13,7 +13,7 @@ namespace parlomat::templates {
 struct TimeWarpOptions {
   // Half-width of the band in frames of the longer sequence: the larger of this fraction of
   // its length and minBand.
-  double bandFraction = 0.15;
+  double bandFraction = 0.25;
   int minBand = 5;
   // Sequences whose lengths differ by more than this factor do not match (infinite distance).
   double maxLengthRatio = 2.0;

@@ -2,10 +2,11 @@
 // speaker, takes 0..N-1 of each digit trained, takes 10..19 recognised; the same 20 dB quieter;
 // rejection of digits 7..9 with 0..6 trained; a long recording of 30 digits with pauses.
 //   digits_eval [DIGITS_FOLDER] [key=value ...]
-// keys: rate (22050), takes (5; 0 = 1, 3 and 5), dr (feature dynamic range dB), deltas (2),
-// band (time warp band fraction), endpoint (1), sections (all: accuracy,quiet,reject,long),
-// testrate (the test takes at another rate than the training takes). With DUMP=1 in the
-// environment, the rejection section prints each test take's distances to stderr.
+// keys: rate (22050), takes (5; 0 = 1, 3 and 5), dr (feature dynamic range dB), deltas (1; 2 adds
+// delta-deltas), band (time warp band fraction), endpoint (1), sections (all:
+// accuracy,quiet,reject,long), testrate (the test takes at another rate than the training takes).
+// With DUMP=1 in the environment, the rejection section prints each test take's distances to
+// stderr.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -292,6 +293,10 @@ int main(int argc, char** argv) {
       s.features.filters = static_cast<int>(v);
     else if (key == "cepstra")
       s.features.cepstra = static_cast<int>(v);
+    else if (key == "cmnall")
+      s.features.meanNormaliseAll = v != 0;
+    else if (key == "margin")
+      s.endpointer.marginMs = s.ladder.endpointer.marginMs = static_cast<int>(v);
     else if (key == "range")
       s.endpointer.wordRangeDb = s.ladder.endpointer.wordRangeDb = v;
     else if (key == "lowfloor")

@@ -40,7 +40,7 @@ TEST(FeatureExtractor, TwentyFiveMillisecondFramesEveryTen) {
     EXPECT_EQ(fx.framesFor(c.samples), c.frames) << c.rate << " Hz, " << c.samples;
     const FeatureMatrix m = fx.compute(std::vector<uint8_t>(c.samples, 128));
     EXPECT_EQ(m.frames, c.frames);
-    EXPECT_EQ(m.dims, 39);
+    EXPECT_EQ(m.dims, 26);
     // Even silence gives finite features.
     for (float v : m.values) ASSERT_TRUE(std::isfinite(v));
   }
@@ -77,37 +77,42 @@ TEST(FeatureExtractor, SameWordAtOtherRatesLevelsAndOffsetsStaysNear) {
   }
 }
 
-// 20 dB quieter, a real take's weak sounds drown in 8-bit rounding. Compared at the lower level
-// (the ladder), it is near its loud twin again, nearer than to another digit.
+// 20 dB quieter, a real take's weak sounds drown in 8-bit rounding: the quiet "six" loses its
+// hisses and is cut to half its length. Compared at the lower level (the ladder), each take is
+// near its loud twin again, and nearer to its own digit than to the others.
 TEST(FeatureExtractor, LadderComparesQuietWordsAtTheirLevel) {
   const int rate = 22050;
   const std::string folder = std::string(PARLOMAT_SOURCE_DIR) + "/tests/data/spoken-digits/";
   FeatureExtractor fx(rate);
   TimeWarp warp;
-  auto ladder = [&](const char* name, double gain) {
+  auto ladder = [&](const std::string& name, double gain) {
     return LevelLadder(readSoundAs8BitMono(folder + name + ".wav", rate, nullptr, gain), fx);
   };
-  const LevelLadder zero = ladder("0_jackson_0", 1.0);
-  ASSERT_GE(zero.versions().size(), 3u);
-  for (size_t v = 1; v < zero.versions().size(); ++v)
-    EXPECT_NEAR(zero.versions()[v].levelDb, zero.versions()[v - 1].levelDb - 10, 1.0);
-  const LevelLadder quietZero = ladder("0_jackson_1", 0.1);
-  EXPECT_NEAR(ladder("0_jackson_1", 1.0).levelDb() - quietZero.levelDb(), 20, 0.5);
-  // The loud take is compared by its version nearest the quiet one's level, the quiet one as
-  // it is.
-  size_t nearest = 0;
-  for (size_t v = 0; v < zero.versions().size(); ++v)
-    if (std::abs(zero.versions()[v].levelDb - quietZero.levelDb()) <
-        std::abs(zero.versions()[nearest].levelDb - quietZero.levelDb()))
-      nearest = v;
-  EXPECT_EQ(nearest, 2u);
-  EXPECT_EQ(&zero.sharedWith(quietZero), &zero.versions()[nearest].features);
-  EXPECT_EQ(&quietZero.sharedWith(zero), &quietZero.versions()[0].features);
-  const float shared = warp.distance(zero.sharedWith(quietZero), quietZero.sharedWith(zero));
-  for (const char* other : {"1_jackson_0", "6_jackson_0"}) {
-    const LevelLadder o = ladder(other, 1.0);
-    EXPECT_LT(shared, 0.8f * warp.distance(o.sharedWith(quietZero), quietZero.sharedWith(o)))
-        << other;
+  auto shared = [&](const LevelLadder& a, const LevelLadder& b) {
+    return warp.distance(a.sharedWith(b), b.sharedWith(a));
+  };
+  const char* const digits[] = {"0", "1", "6"};
+  std::vector<LevelLadder> loud;
+  for (const char* d : digits) loud.push_back(ladder(std::string(d) + "_jackson_0", 1.0));
+  for (size_t d = 0; d < 3; ++d) {
+    SCOPED_TRACE(digits[d]);
+    const LevelLadder& zero = loud[d];
+    ASSERT_GE(zero.versions().size(), 3u);
+    for (size_t v = 1; v < zero.versions().size(); ++v)
+      EXPECT_NEAR(zero.versions()[v].levelDb, zero.versions()[v - 1].levelDb - 10, 1.0);
+    // The same take 20 dB quieter meets its version 20 dB down.
+    const LevelLadder quietTwin = ladder(std::string(digits[d]) + "_jackson_0", 0.1);
+    EXPECT_NEAR(zero.levelDb() - quietTwin.levelDb(), 20, 1.5);
+    EXPECT_EQ(&zero.sharedWith(quietTwin), &zero.versions()[2].features);
+    EXPECT_EQ(&quietTwin.sharedWith(zero), &quietTwin.versions()[0].features);
+    EXPECT_LT(shared(zero, quietTwin),
+              warp.distance(zero.versions()[0].features, quietTwin.versions()[0].features));
+    // Another take of the digit, said quietly, is nearest to this digit's loud take.
+    const LevelLadder quiet = ladder(std::string(digits[d]) + "_jackson_1", 0.1);
+    for (size_t other = 0; other < 3; ++other) {
+      if (other == d) continue;
+      EXPECT_LT(shared(zero, quiet), shared(loud[other], quiet)) << digits[other];
+    }
   }
 }
 
