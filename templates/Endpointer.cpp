@@ -43,8 +43,8 @@ void Endpointer::reset() {
   lastLoud_ = -1;
   lastFloor_ = static_cast<float>(options_.lowestFloorDb);
   lastWordEnd_ = 0;
-  // Before the stream, the quietest sound 8 bits deliver: a take cut close to its word, with no
-  // quiet of its own, is still heard against a floor.
+  // Before the stream, the lowest floor: a take cut close to its word, with no quiet of its own,
+  // is still heard against a floor.
   minHead_ = 0;
   minSize_ = 1;
   minFrames_[0] = -1;
@@ -98,7 +98,6 @@ void Endpointer::endFrame(std::vector<WordSpan>& words) {
   // Mean power of the frame with its own mean removed, relative to full scale.
   const double n = count_;
   const double power = std::max(0.0, sumSquares_ - sum_ * sum_ / n) / n / (128.0 * 128.0);
-  const float energy = static_cast<float>(10.0 * std::log10(power + 1e-12));
   sum_ = sumSquares_ = 0;
   count_ = 0;
   ++frame_;
@@ -110,14 +109,20 @@ void Endpointer::endFrame(std::vector<WordSpan>& words) {
     pendingStart_ = f;
     lastLoud_ = -1;
   }
-  pending_[static_cast<size_t>(f % maxPending_)] = energy;
+  // A frame is judged by the mean power of the last 30 ms: one 10 ms frame of faint noise (a few
+  // samples a step off silence at 8 kHz) varies too much to be held against the floor alone.
   // The floor follows the quietest 50 ms rather than the quietest frame: a single frame of
   // noise is often well under the noise's mean, and would put the floor too low.
-  recentPower_[static_cast<size_t>(f % kSmoothFrames)] = power;
-  double recent = 0;
-  const int have = static_cast<int>(std::min<int64_t>(f + 1, kSmoothFrames));
-  for (int i = 0; i < have; ++i) recent += recentPower_[static_cast<size_t>(i)];
-  pushFloor(f, static_cast<float>(10.0 * std::log10(recent / have + 1e-12)));
+  recentPower_[static_cast<size_t>(f % kFloorFrames)] = power;
+  auto meanOfLast = [&](int frames) {
+    const int have = static_cast<int>(std::min<int64_t>(f + 1, frames));
+    double sum = 0;
+    for (int k = 0; k < have; ++k) sum += recentPower_[static_cast<size_t>((f - k) % kFloorFrames)];
+    return static_cast<float>(10.0 * std::log10(sum / have + 1e-12));
+  };
+  const float energy = meanOfLast(kJudgeFrames);
+  pending_[static_cast<size_t>(f % maxPending_)] = energy;
+  pushFloor(f, meanOfLast(kFloorFrames));
   const float floorNow = floor();
   const float off = floorNow + static_cast<float>(options_.offDb);
   if (floorNow < lastFloor_) {

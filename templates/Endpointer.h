@@ -1,8 +1,9 @@
 #pragma once
 // Finds words in a stream of unsigned 8-bit sound by their energy over the recording's own noise
-// floor, whatever the level. 10 ms frames; a frame is loud when its energy is offDb over the floor
-// (the lowest 50 ms energy of the last floorWindowMs, and before the stream's start the 8-bit
-// rounding noise, so that a take cut close to its word is heard too). Loud frames closer than
+// floor, whatever the level. 10 ms frames; a frame is loud when the energy of the 30 ms up to its
+// end is offDb over the floor
+// (the lowest 50 ms energy of the last floorWindowMs, and before the stream's start the lowest
+// floor, so that a take cut close to its word is heard too). Loud frames closer than
 // splitMs belong to one word (closures inside "six" or "eight" stay inside); a word needs minLoudMs
 // of frames onDb over the floor and minWordMs from its first loud frame to its last (clicks are
 // neither). A word is reported once splitMs of quiet follow it, or at flush(); it is judged against
@@ -78,8 +79,8 @@ class Endpointer {
   float lastFloor_ = 0;
   int64_t lastWordEnd_ = 0;  // sample after the last reported word
 
-  static constexpr int kSmoothFrames = 5;
-  double recentPower_[kSmoothFrames] = {};  // the last frames' powers, for the floor
+  static constexpr int kJudgeFrames = 3, kFloorFrames = 5;
+  double recentPower_[kFloorFrames] = {};  // the last frames' powers
   // Monotonic queue of (frame, energy) for the sliding minimum, in a ring of floorFrames_ + 1.
   std::vector<int64_t> minFrames_;
   std::vector<float> minEnergies_;
