@@ -66,8 +66,10 @@ float TemplateSet::typicalSpread() const {
     if (v > 0) s.push_back(v);
   }
   if (s.empty()) {
-    // One take of each word: scale the distances between different words instead.
-    for (size_t t = 0; t < takes_.size(); ++t) {
+    // One take of each word: scale the distances between different words instead, measured
+    // from at most 64 takes spread over the set so the cost stays linear in its size.
+    const size_t step = std::max<size_t>(1, takes_.size() / 64);
+    for (size_t t = 0; t < takes_.size(); t += step) {
       float nearest = TimeWarp::kInfinite;
       for (size_t u = 0; u < takes_.size(); ++u)
         if (takes_[u].word != takes_[t].word) {
