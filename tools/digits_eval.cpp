@@ -34,6 +34,7 @@ struct Settings {
   int rate = 22050;
   int testRate = 0;  // the test takes' rate when not `rate`
   int takes = 0;
+  int rejectTakes = 5;  // takes a digit in the rejection section
   double gain = 1.0;
   double quietGain = 0.1;  // the quiet test takes, relative to `gain`
   FeatureOptions features;
@@ -151,7 +152,7 @@ void rejection(const Settings& s, const std::map<std::string, Speaker>& all) {
   std::vector<std::pair<int, bool>> known;  // confidence, right
   std::vector<int> unknown;
   for (const auto& [name, sp] : all) {
-    const TemplateSet set = train(s, sp.train, 5, 7);
+    const TemplateSet set = train(s, sp.train, s.rejectTakes, 7);
     for (const auto& [key, take] : sp.test) {
       const Recognition r = set.recognise(take.features);
       const int c = r.ranked.front().confidence;
@@ -198,7 +199,8 @@ void rejection(const Settings& s, const std::map<std::string, Speaker>& all) {
     }
   }
   std::printf(
-      "rejection (0..6 trained, 5 takes): acceptance  false-accept%%  false-reject%%  wrong%%\n");
+      "rejection (0..6 trained, %d takes): acceptance  false-accept%%  false-reject%%  wrong%%\n",
+      s.rejectTakes);
   for (int a = 0; a <= 100; a += 5) {
     int fa = 0, fr = 0, wrong = 0;
     for (int c : unknown) fa += (a == 0 || c >= a);
@@ -293,6 +295,8 @@ int main(int argc, char** argv) {
       s.features.filters = static_cast<int>(v);
     else if (key == "cepstra")
       s.features.cepstra = static_cast<int>(v);
+    else if (key == "rejtakes")
+      s.rejectTakes = static_cast<int>(v);
     else if (key == "cmnall")
       s.features.meanNormaliseAll = v != 0;
     else if (key == "margin")
