@@ -106,16 +106,27 @@ int TemplateSet::confidenceOf(float distance, float spread, float rival) const {
 Recognition TemplateSet::recognise(const LevelLadder& features) const {
   Recognition r;
   r.ranked.reserve(words_.size());
+  // The two nearest word distances so far: a take farther than pruneFactor x the second is
+  // abandoned, which never changes the first two words, the only ones the confidence uses.
+  float first = TimeWarp::kInfinite, second = TimeWarp::kInfinite;
+  const float prune =
+      options_.pruneFactor > 0 ? static_cast<float>(options_.pruneFactor) : TimeWarp::kInfinite;
   for (const Word& word : words_) {
     WordScore score{word.name, TimeWarp::kInfinite, 0, -1};
     for (int t : word.takes) {
       const LevelLadder& take = takes_[static_cast<size_t>(t)].features;
-      const float d =
-          warp_.distance(features.sharedWith(take), take.sharedWith(features), score.distance);
+      const float limit = std::min(score.distance, prune * second);
+      const float d = warp_.distance(features.sharedWith(take), take.sharedWith(features), limit);
       if (d < score.distance) {
         score.distance = d;
         score.take = t;
       }
+    }
+    if (score.distance < first) {
+      second = first;
+      first = score.distance;
+    } else if (score.distance < second) {
+      second = score.distance;
     }
     r.ranked.push_back(std::move(score));
   }

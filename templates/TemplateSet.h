@@ -13,7 +13,9 @@ namespace parlomat::templates {
 
 struct WordScore {
   std::string word;
-  float distance = 0;  // to the word's nearest take; TimeWarp::kInfinite when none compares
+  // To the word's nearest take; TimeWarp::kInfinite when none compares, or when the word is
+  // farther than TemplateSetOptions::pruneFactor x the second word's distance (not measured).
+  float distance = 0;
   int confidence = 0;  // 0..100
   int take = -1;       // index of that nearest take in the set
 };
@@ -50,6 +52,8 @@ struct TemplateSetOptions {
   double zAccept = 1.0;
   double zReject = 2.0;
   double rAccept = 0.5;
+  // Words farther than this x the second nearest word are not measured to the end (0: all are).
+  double pruneFactor = 1.5;
   static constexpr double kSpreadOfSingleTakes = 0.7;
 };
 
