@@ -62,7 +62,7 @@ FeatureExtractor::FeatureExtractor(int rate, const FeatureOptions& options)
       fftSize_(nextPowerOfTwo(frameLength_)),
       bank_(options.filters, options.lowHz, std::min(options.highHz, rate / 2.0), fftSize_, rate),
       plan_(std::make_unique<Plan>(fftSize_)) {
-  if (options.cepstra < 1 || options.cepstra > options.filters || dims() > FeatureMatrix::kStride)
+  if (options.cepstra < 1 || options.cepstra > options.filters || dims() > FeatureMatrix::kMaxDims)
     throw std::invalid_argument("FeatureExtractor: bad number of cepstra");
   window_.resize(static_cast<size_t>(frameLength_));
   double windowPower = 0;
