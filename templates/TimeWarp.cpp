@@ -5,9 +5,11 @@
 
 namespace parlomat::templates {
 
-float frameDistance(const float* a, const float* b, int dims) {
-  // Eight partial sums in a fixed order: vectorises without reassociating, so stays exact
-  // under -fno-fast-math. Rows are padded with zeros to a multiple of eight.
+namespace {
+
+// Eight partial sums in a fixed order: vectorises without reassociating, so stays exact under
+// -fno-fast-math. Rows are padded with zeros to a multiple of eight.
+[[gnu::always_inline]] inline float rowDistance(const float* a, const float* b, int dims) {
   float partial[8] = {0, 0, 0, 0, 0, 0, 0, 0};
   const int padded = (dims + 7) / 8 * 8;
   for (int i = 0; i < padded; i += 8)
@@ -18,6 +20,12 @@ float frameDistance(const float* a, const float* b, int dims) {
   const float sum = ((partial[0] + partial[1]) + (partial[2] + partial[3])) +
                     ((partial[4] + partial[5]) + (partial[6] + partial[7]));
   return std::sqrt(sum);
+}
+
+}  // namespace
+
+float frameDistance(const float* a, const float* b, int dims) {
+  return rowDistance(a, b, dims);
 }
 
 int timeWarpBand(int n, int m, const TimeWarpOptions& options) {
@@ -62,7 +70,7 @@ float TimeWarp::distance(const FeatureMatrix& a, const FeatureMatrix& b, float a
     float rowMin = kInfinite;
     float left = kInfinite;  // current_[j - 1]
     for (int j = lo; j <= hi; ++j) {
-      const float d = frameDistance(ra, b.row(j), dims);
+      const float d = rowDistance(ra, b.row(j), dims);
       float best;
       if (i == 0 && j == 0) {
         best = 2 * d;
