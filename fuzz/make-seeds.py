@@ -7,6 +7,7 @@ a sample); the fuzzer mutates from there. Run it again after changing an input's
 import math
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -119,3 +120,19 @@ for target in ("fuzz_division_finder", "fuzz_segment_analysis", "fuzz_sample_pro
     write(target, "tone", tone)
 # Runs for the drivers: value, length (as FuzzedDataProvider reads from the end), square flag.
 write("fuzz_sample_processing", "runs", b"\x00" + bytes([128, 188, 60, 128]) * 40 + b"\x00\x01")
+
+
+# Take stores: the header, whole entries (tag, record, fingerprint, rate, count, samples, CRC-32),
+# a torn tail and a damaged entry.
+def take_entry(record, fingerprint, rate, samples):
+    body = b"TAKE" + struct.pack("<IQII", record, fingerprint, rate, len(samples)) + samples
+    return body + struct.pack("<I", zlib.crc32(body))
+
+
+takes_header = b"PLMTAKES" + struct.pack("<II", 1, 16)
+two_takes = (takes_header + take_entry(1, 0x1122334455667788, 8000, bytes(range(100, 160)))
+             + take_entry(7, 42, 22050, bytes([128, 130, 126] * 30)))
+write("fuzz_take_store", "empty", takes_header)
+write("fuzz_take_store", "two-takes", two_takes)
+write("fuzz_take_store", "torn-tail", two_takes + take_entry(2, 9, 11025, bytes(50))[:40])
+write("fuzz_take_store", "damaged", two_takes[:60] + b"\xff" + two_takes[61:])

@@ -10,15 +10,17 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsndfile1-dev libsamplerate0-dev
+  libsndfile1-dev libsamplerate0-dev libfftw3-dev
 )
 if [ "${1:-}" != demo ]; then
-  # Formatting, the fuzz targets, the example data, the Qt tests' display and audio server.
+  # Formatting, the fuzz targets, the example data, the Qt tests' display and audio server, and
+  # the voice detectors the endpointer was measured against (tools/vad_compare).
   packages+=(
     clang-format clang libclang-rt-dev
     espeak-ng sox
     xvfb xauth
     pulseaudio pulseaudio-utils
+    libwebrtc-audio-processing-dev libspeexdsp-dev
   )
 fi
 

@@ -25,6 +25,7 @@ max_len() {
     fuzz_settings_file) echo 2048 ;;
     fuzz_string_protocol) echo 512 ;;
     fuzz_wave_file) echo 16384 ;;
+    fuzz_take_store) echo 4096 ;;
     fuzz_language_file) echo 20000 ;;
     fuzz_vocabulary_file) echo 40000 ;;
     *) echo 70000 ;;

@@ -1,0 +1,347 @@
+// Measures the template recogniser on the spoken digits (see shared/speech/README.md): per
+// speaker, takes 0..N-1 of each digit trained, takes 10..19 recognised; the same 20 dB quieter;
+// rejection of digits 7..9 with 0..6 trained; a long recording of 30 digits with pauses.
+//   digits_eval [DIGITS_FOLDER] [key=value ...]
+// keys: rate (22050), takes (5; 0 = 1, 3 and 5), dr (feature dynamic range dB), deltas (1; 2 adds
+// delta-deltas), band (time warp band fraction), endpoint (1), sections (all:
+// accuracy,quiet,reject,long), testrate (the test takes at another rate than the training takes).
+// With DUMP=1 in the environment, the rejection section prints each test take's distances to
+// stderr.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/SoundFile.h"
+#include "templates/Endpointer.h"
+#include "templates/FeatureExtractor.h"
+#include "templates/LevelLadder.h"
+#include "templates/TemplateSet.h"
+
+using namespace parlomat;
+using namespace parlomat::templates;
+
+namespace {
+
+const char* const kSpeakers[] = {"george", "jackson", "lucas"};
+
+struct Settings {
+  std::string folder = "/work/shared/speech/digits";
+  int rate = 22050;
+  int testRate = 0;  // the test takes' rate when not `rate`
+  int takes = 0;
+  int rejectTakes = 5;  // takes a digit in the rejection section
+  double gain = 1.0;
+  double quietGain = 0.1;  // the quiet test takes, relative to `gain`
+  FeatureOptions features;
+  TemplateSetOptions set;
+  EndpointerOptions endpointer;
+  LevelLadderOptions ladder;
+  bool endpoint = true;
+  std::string sections = "accuracy,quiet,reject,long";
+};
+
+struct Take {
+  std::vector<uint8_t> sound;  // the word as the endpointer cut it
+  LevelLadder features;
+  int words = 0;  // words the endpointer found in the take
+};
+
+std::string fileOf(const Settings& s, int digit, const char* speaker, int index) {
+  return s.folder + "/" + std::to_string(digit) + "_" + speaker + "_" + std::to_string(index) +
+         ".wav";
+}
+
+// The take as the microphone would deliver it, cut to its word by the endpointer.
+Take loadTake(const Settings& s, FeatureExtractor& fx, int digit, const char* speaker, int index,
+              double gain) {
+  Take t;
+  const std::vector<uint8_t> sound =
+      readSoundAs8BitMono(fileOf(s, digit, speaker, index), s.rate, nullptr, gain);
+  std::vector<WordSpan> words;
+  if (s.endpoint) words = findWords(sound, s.rate, s.endpointer);
+  t.words = static_cast<int>(words.size());
+  if (words.empty()) {
+    t.sound = sound;
+  } else {
+    // Several words in one take: keep the stretch from the first to the last.
+    t.sound.assign(sound.begin() + words.front().start, sound.begin() + words.back().end);
+  }
+  t.features = LevelLadder(t.sound, fx, s.ladder);
+  return t;
+}
+
+using Takes = std::map<std::pair<int, int>, Take>;  // (digit, index)
+
+Takes loadSpeaker(const Settings& s, FeatureExtractor& fx, const char* speaker,
+                  const std::vector<int>& indices, double gain) {
+  Takes out;
+  for (int d = 0; d < 10; ++d)
+    for (int i : indices) out[{d, i}] = loadTake(s, fx, d, speaker, i, gain);
+  return out;
+}
+
+std::vector<int> range(int from, int to) {
+  std::vector<int> v;
+  for (int i = from; i < to; ++i) v.push_back(i);
+  return v;
+}
+
+TemplateSet train(const Settings& s, const Takes& takes, int perDigit, int digits = 10) {
+  TemplateSet set(s.set);
+  for (int i = 0; i < perDigit; ++i)
+    for (int d = 0; d < digits; ++d) set.add(std::to_string(d), takes.at({d, i}).features);
+  return set;
+}
+
+int rightOf(const TemplateSet& set, const Takes& tests, int acceptance = 0) {
+  int right = 0;
+  for (const auto& [key, take] : tests) {
+    const Recognition r = set.recognise(take.features);
+    if (r.accepted(acceptance) && r.ranked.front().word == std::to_string(key.first))
+      ++right;
+    else if (std::getenv("LISTWRONG"))
+      std::fprintf(stderr, "  wrong: take %d of digit %d heard as %s\n", key.second, key.first,
+                   r.ranked.front().word.c_str());
+  }
+  return right;
+}
+
+struct Speaker {
+  Takes train, test, quiet;
+};
+
+void endpointReport(const std::map<std::string, Speaker>& all) {
+  int one = 0, none = 0, several = 0;
+  for (const auto& [name, sp] : all)
+    for (const Takes* t : {&sp.train, &sp.test})
+      for (const auto& [key, take] : *t) {
+        if (take.words == 1)
+          ++one;
+        else if (take.words == 0)
+          ++none;
+        else {
+          ++several;
+          std::printf("  %d_%s_%d: %d words\n", key.first, name.c_str(), key.second, take.words);
+        }
+      }
+  std::printf("endpointer on single takes: %d one word, %d none, %d several\n", one, none, several);
+}
+
+void accuracy(const Settings& s, const std::map<std::string, Speaker>& all, bool quiet) {
+  const std::vector<int> counts = s.takes ? std::vector<int>{s.takes} : std::vector<int>{1, 3, 5};
+  for (int n : counts) {
+    int total = 0;
+    std::printf("%s, %d take%s a digit:", quiet ? "quieter" : "recorded level", n,
+                n > 1 ? "s" : "");
+    for (const auto& [name, sp] : all) {
+      const int right = rightOf(train(s, sp.train, n), quiet ? sp.quiet : sp.test);
+      total += right;
+      std::printf("  %s %d", name.c_str(), right);
+    }
+    std::printf("  overall %.1f%%\n", 100.0 * total / (100.0 * all.size()));
+  }
+}
+
+void rejection(const Settings& s, const std::map<std::string, Speaker>& all) {
+  // Known: digits 0..6 must be accepted and right; unknown: 7..9 must be rejected.
+  std::vector<std::pair<int, bool>> known;  // confidence, right
+  std::vector<int> unknown;
+  for (const auto& [name, sp] : all) {
+    const TemplateSet set = train(s, sp.train, s.rejectTakes, 7);
+    for (const auto& [key, take] : sp.test) {
+      const Recognition r = set.recognise(take.features);
+      const int c = r.ranked.front().confidence;
+      if (std::getenv("DUMP")) {
+        // Worst 100 ms along the path to the nearest take.
+        TimeWarp warp(s.set.timeWarp);
+        std::vector<float> path;
+        const LevelLadder& nearest = set.takeFeatures(r.ranked[0].take);
+        warp.align(take.features.sharedWith(nearest), nearest.sharedWith(take.features), path);
+        double worst = 0;
+        const size_t win = std::min<size_t>(10, path.size());
+        for (size_t i = 0; i + win <= path.size(); ++i) {
+          double sum = 0;
+          for (size_t k = i; k < i + win; ++k) sum += path[k];
+          worst = std::max(worst, sum / win);
+        }
+        // Every take's distance; the matched take's nearest take of another word; purity of
+        // the five nearest takes.
+        std::vector<std::pair<float, std::string>> all;
+        for (int t = 0; t < set.takeCount(); ++t) {
+          const LevelLadder& f = set.takeFeatures(t);
+          all.push_back({warp.distance(take.features.sharedWith(f), f.sharedWith(take.features)),
+                         set.wordOfTake(t)});
+        }
+        std::sort(all.begin(), all.end());
+        int pure = 0;
+        for (int k = 0; k < 5; ++k) pure += all[static_cast<size_t>(k)].second == r.ranked[0].word;
+        float margin = TimeWarp::kInfinite;
+        for (int t = 0; t < set.takeCount(); ++t)
+          if (set.wordOfTake(t) != r.ranked[0].word) {
+            const LevelLadder& f = set.takeFeatures(t);
+            margin = std::min(margin, warp.distance(nearest.sharedWith(f), f.sharedWith(nearest)));
+          }
+        std::fprintf(stderr, "%d %g ", pure, margin);
+        std::fprintf(stderr, "%s %d %d %g %g %g %g %g %s\n", name.c_str(), key.first,
+                     r.ranked.front().word == std::to_string(key.first), r.ranked[0].distance,
+                     r.ranked[1].distance, set.spread(r.ranked[0].word), r.ranked[2].distance,
+                     worst, r.ranked[0].word.c_str());
+      }
+      if (key.first < 7)
+        known.push_back({c, r.ranked.front().word == std::to_string(key.first)});
+      else
+        unknown.push_back(c);
+    }
+  }
+  std::printf(
+      "rejection (0..6 trained, %d takes): acceptance  false-accept%%  false-reject%%  wrong%%\n",
+      s.rejectTakes);
+  for (int a = 0; a <= 100; a += 5) {
+    int fa = 0, fr = 0, wrong = 0;
+    for (int c : unknown) fa += (a == 0 || c >= a);
+    for (auto [c, right] : known) {
+      const bool accepted = a == 0 || c >= a;
+      if (!accepted)
+        ++fr;
+      else if (!right)
+        ++wrong;
+    }
+    std::printf("  %3d  %5.1f  %5.1f  %5.1f\n", a, 100.0 * fa / unknown.size(),
+                100.0 * fr / known.size(), 100.0 * wrong / known.size());
+  }
+}
+
+void longRecording(const Settings& s, const std::map<std::string, Speaker>& all) {
+  std::mt19937 rng(7);
+  std::normal_distribution<float> noise(0.0f, 0.002f);  // about -54 dB of full scale
+  for (const auto& [name, sp] : all) {
+    std::vector<float> sound;
+    std::vector<int> truth;
+    auto pause = [&](double seconds) {
+      for (int i = 0; i < static_cast<int>(seconds * s.rate); ++i) sound.push_back(noise(rng));
+    };
+    pause(1.0);
+    for (int k = 0; k < 30; ++k) {
+      const int digit = k % 10, index = 10 + k / 10 * 3 + (k * 7) % 3;
+      SoundFileInfo info;
+      const std::vector<float> own = readSoundMono(fileOf(s, digit, name.c_str(), index), &info);
+      const std::vector<float> take = resampleMono(own, info.rate, s.rate);
+      for (float v : take) sound.push_back(v + noise(rng));
+      truth.push_back(digit);
+      pause(1.0);
+    }
+    const std::vector<uint8_t> bytes = quantiseTo8Bit(sound);
+    const std::vector<WordSpan> words = findWords(bytes, s.rate, s.endpointer);
+    const TemplateSet set = train(s, sp.train, 5);
+    FeatureExtractor fx(s.rate, s.features);
+    int wrong = 0;
+    std::string heard;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const std::span<const uint8_t> w(bytes.data() + words[i].start,
+                                       static_cast<size_t>(words[i].length()));
+      const Recognition r = set.recognise(LevelLadder(w, fx, s.ladder));
+      heard += r.ranked.front().word;
+      if (i < truth.size() && r.ranked.front().word != std::to_string(truth[i])) ++wrong;
+    }
+    std::printf("long recording %s (%.0f s): %zu words of 30, %d wrong: %s\n", name.c_str(),
+                sound.size() / static_cast<double>(s.rate), words.size(), wrong, heard.c_str());
+  }
+}
+
+bool has(const std::string& list, const char* what) {
+  return list.find(what) != std::string::npos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  Settings s;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto eq = arg.find('=');
+    if (eq == std::string::npos) {
+      s.folder = arg;
+      continue;
+    }
+    const std::string key = arg.substr(0, eq);
+    const std::string value = arg.substr(eq + 1);
+    const double v = std::atof(value.c_str());
+    if (key == "rate")
+      s.rate = static_cast<int>(v);
+    else if (key == "testrate")
+      s.testRate = static_cast<int>(v);
+    else if (key == "gain")
+      s.gain = v;
+    else if (key == "takes")
+      s.takes = static_cast<int>(v);
+    else if (key == "dr")
+      s.features.dynamicRangeDb = v;
+    else if (key == "deltas") {
+      s.features.deltas = v >= 1;
+      s.features.deltaDeltas = v >= 2;
+    } else if (key == "cvn")
+      s.features.varianceNormalise = v != 0;
+    else if (key == "ew")
+      s.features.energyWeight = v;
+    else if (key == "qn")
+      s.features.quantisationNoise = v;
+    else if (key == "filters")
+      s.features.filters = static_cast<int>(v);
+    else if (key == "cepstra")
+      s.features.cepstra = static_cast<int>(v);
+    else if (key == "rejtakes")
+      s.rejectTakes = static_cast<int>(v);
+    else if (key == "cmnall")
+      s.features.meanNormaliseAll = v != 0;
+    else if (key == "margin")
+      s.endpointer.marginMs = s.ladder.endpointer.marginMs = static_cast<int>(v);
+    else if (key == "range")
+      s.endpointer.wordRangeDb = s.ladder.endpointer.wordRangeDb = v;
+    else if (key == "lowfloor")
+      s.endpointer.lowestFloorDb = s.ladder.endpointer.lowestFloorDb = v;
+    else if (key == "mindev")
+      s.features.minDeviation = v;
+    else if (key == "quietgain")
+      s.quietGain = v;
+    else if (key == "stepdb")
+      s.ladder.stepDb = v;
+    else if (key == "steps")
+      s.ladder.steps = static_cast<int>(v);
+    else if (key == "band")
+      s.set.timeWarp.bandFraction = v;
+    else if (key == "endpoint")
+      s.endpoint = v != 0;
+    else if (key == "sections")
+      s.sections = value;
+    else {
+      std::fprintf(stderr, "unknown key %s\n", key.c_str());
+      return 2;
+    }
+  }
+  FeatureExtractor fx(s.rate, s.features);
+  std::map<std::string, Speaker> all;
+  const bool quiet = has(s.sections, "quiet");
+  for (const char* name : kSpeakers) {
+    Speaker& sp = all[name];
+    sp.train = loadSpeaker(s, fx, name, range(0, 5), s.gain);
+    Settings ts = s;
+    if (s.testRate) ts.rate = s.testRate;
+    FeatureExtractor testFx(ts.rate, s.features);
+    sp.test = loadSpeaker(ts, testFx, name, range(10, 20), s.gain);
+    if (quiet) sp.quiet = loadSpeaker(ts, testFx, name, range(10, 20), s.quietGain * s.gain);
+  }
+  std::printf("rate %d Hz (test takes at %d Hz), features %d dims\n", s.rate,
+              s.testRate ? s.testRate : s.rate, fx.dims());
+  endpointReport(all);
+  if (has(s.sections, "accuracy")) accuracy(s, all, false);
+  if (quiet) accuracy(s, all, true);
+  if (has(s.sections, "reject")) rejection(s, all);
+  if (has(s.sections, "long")) longRecording(s, all);
+  return 0;
+}
