@@ -65,13 +65,17 @@ void handOff(Engine& e, bool listening) {
 }  // namespace
 
 void AnalyseSegment(Engine& e, int32_t start, int32_t end, AnalysisVariant v) {
+  if (AnalyseValleys(e, start, end, v)) handOff(e, v == AnalysisVariant::Listening);
+}
+
+bool AnalyseValleys(Engine& e, int32_t start, int32_t end, AnalysisVariant v) {
   ControlState& s = e.state;
   const bool listening = v == AnalysisVariant::Listening;
   if (listening) {
     e.platform.loop->pumpOnce();
     if (s.dspLevel < 1) s.dspLevel = 256;
   }
-  if (isYes(s.stopEverything)) return;
+  if (isYes(s.stopEverything)) return false;
   ShowStatusPicture(e, 1);
   AnalysisState& st = s.analysis;
   st.spectral.clear();
@@ -86,7 +90,7 @@ void AnalyseSegment(Engine& e, int32_t start, int32_t end, AnalysisVariant v) {
         "CANNOT PROCESS: CODE : WP,User: Please change your experimental settings, and try to use "
         "the ideal one prescribed",
         "Parlomat USER ERROR", Buttons::Ok, Icon::Critical);
-    return;
+    return false;
   }
   s.segmentStart = start;
   s.segmentEnd = end;
@@ -94,7 +98,7 @@ void AnalyseSegment(Engine& e, int32_t start, int32_t end, AnalysisVariant v) {
   if (isNoise(s, start, end, rulesFor(v))) {
     if (isYes(s.audioGraph)) ReportNoiseOnGraph(e);
     if (e.analysisObserver) e.analysisObserver->segmentAnalysed({start, end, true, {}});
-    return;
+    return false;
   }
 
   std::vector<int16_t>& x = st.spectral.samples;
@@ -110,7 +114,7 @@ void AnalyseSegment(Engine& e, int32_t start, int32_t end, AnalysisVariant v) {
         {start, end, false,
          std::span<const int32_t>(s.valleyBins.data(), static_cast<size_t>(s.valleyCount))});
   }
-  handOff(e, listening);
+  return true;
 }
 
 }  // namespace parlomat

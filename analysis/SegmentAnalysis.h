@@ -17,4 +17,8 @@ enum class AnalysisVariant {
 // box for a stretch that ends before it starts; a noisy stretch is only reported on the graph.
 void AnalyseSegment(Engine& e, int32_t start, int32_t end, AnalysisVariant v);
 
+// The analysis alone, without handing the valleys on: false when the stretch ends before it
+// starts (the WP box), is noise, or everything is stopped; the valley list is then empty.
+bool AnalyseValleys(Engine& e, int32_t start, int32_t end, AnalysisVariant v);
+
 }  // namespace parlomat

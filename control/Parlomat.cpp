@@ -15,6 +15,7 @@
 #include "engine/Recording.h"
 #include "engine/StatusSignals.h"
 #include "platform/Numbers.h"
+#include "templates/TemplateMethod.h"
 
 namespace parlomat {
 
@@ -137,6 +138,7 @@ std::shared_ptr<Engine> makeEngine(Platform& platform) {
   e->captureTick = [e] { CaptureLoop(*e); };
   e->chunkTick = [e] { ChunkTimerTick(*e); };
   e->valleyMethod = std::make_unique<ValleyMethod>();
+  e->templateMethod = std::make_unique<TemplateMethod>();
   return engine;
 }
 

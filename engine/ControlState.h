@@ -21,7 +21,7 @@ inline constexpr const char* kNo = "NO";
 inline constexpr const char* kValleys = "VALLEYS";
 inline constexpr const char* kTemplates = "TEMPLATES";
 // How sure the template method must be before it accepts a word, until a host sets it.
-inline constexpr int16_t kDefaultTemplateAcceptance = 50;
+inline constexpr int16_t kDefaultTemplateAcceptance = 40;
 
 // Seven ranked places, indexed 1..7 (index 0 unused).
 template <typename T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <optional>
 
 #include "engine/Recording.h"
 #include "matching/VocabularyMatcher.h"
@@ -28,8 +29,9 @@ void copyValleys(int16_t valleyCount, const std::array<int32_t, 1201>& valleyBin
   r.valleyCount = static_cast<int16_t>(count);
 }
 
-// Steps shared by both ways of training; true when a record was appended.
-bool train(Engine& e) {
+}  // namespace
+
+std::optional<TrainedRecord> TrainProcessing(Engine& e) {
   ControlState& s = e.state;
   // Taken before the first wait: calls served while the playback runs or a box is shown may
   // analyse again, name another file to add or move the shared handle to another file.
@@ -42,7 +44,7 @@ bool train(Engine& e) {
   PlaySegment(e, s.segmentStart, s.segmentEnd);
   if (e.message("Add playback to file ?", kVocabularyTitle, Buttons::YesNo, Icon::None) !=
       Answer::Yes) {
-    return false;
+    return std::nullopt;
   }
   openVocabularyFile(e, path);
   writeVocabularyRecord(e, lastRecordPosition(e));
@@ -51,7 +53,7 @@ bool train(Engine& e) {
   if (name.empty()) {
     s.matching.vocabularyRecord.valleyCount = 0;
     closeRecordFile(e);
-    return false;
+    return std::nullopt;
   }
   // The new record goes after the last record of this file, whatever the handle held meanwhile.
   reclaimVocabularyFile(e, path);
@@ -62,10 +64,8 @@ bool train(Engine& e) {
   s.matching.vocabularyRecord = r;
   writeVocabularyRecord(e, r.refNo);
   closeRecordFile(e);
-  return true;
+  return TrainedRecord{path, r.refNo, r};
 }
-
-}  // namespace
 
 std::string trainingPromptTitle(const ControlState& s) {
   return "Wordno:" + std::to_string(s.wordNo) + " Proc.no:" + std::to_string(s.processingNo) +
@@ -78,7 +78,7 @@ void trainAndRescan(Engine& e) {
   if (isYes(s.stopEverything)) return;
   if (s.vocabularyFileToAdd.empty()) return;
   try {
-    if (!train(e)) return;
+    if (!TrainProcessing(e)) return;
     for (int i = 1; i <= 10; ++i) {
       const std::string path = s.matchVocabularyFile[static_cast<size_t>(i)];
       if (path.empty()) continue;
@@ -99,7 +99,7 @@ void trainAfterScan(Engine& e) {
   if (isYes(s.stopEverything)) return;
   if (s.vocabularyFileToAdd.empty()) return;
   try {
-    train(e);
+    TrainProcessing(e);
   } catch (const std::exception&) {
     closeRecordFile(e);
     e.message(
