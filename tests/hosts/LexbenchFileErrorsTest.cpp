@@ -2,6 +2,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "support/RecordFileFaults.h"
 #include "tests/hosts/HostTestSupport.h"
 
 namespace parlomat::testing {
@@ -22,19 +23,12 @@ class FullDisk : public RecordFiles {
   int openCount() const override { return real_.openCount(); }
 
  private:
-  class File : public RecordFile {
+  class File : public ForwardingRecordFile {
    public:
-    explicit File(std::unique_ptr<RecordFile> f) : f_(std::move(f)) {}
-    int64_t length() const override { return f_->length(); }
-    int recordLength() const override { return f_->recordLength(); }
-    int64_t read(int64_t n, std::span<uint8_t> out) override { return f_->read(n, out); }
+    using ForwardingRecordFile::ForwardingRecordFile;
     void write(int64_t, std::span<const uint8_t>) override {
-      throw RecordFileError(f_->path() + ": No space left on device");
+      throw RecordFileError(path() + ": No space left on device");
     }
-    const std::string& path() const override { return f_->path(); }
-
-   private:
-    std::unique_ptr<RecordFile> f_;
   };
   RecordFiles& real_;
 };

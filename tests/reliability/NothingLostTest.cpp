@@ -13,6 +13,7 @@
 #include "matching/VocabularyMatcher.h"
 #include "matching/VocabularyTrainer.h"
 #include "reliability/ReliabilitySupport.h"
+#include "support/RecordFileFaults.h"
 
 namespace parlomat::testing {
 namespace {
@@ -35,22 +36,17 @@ class CountingRecordFiles : public RecordFiles {
   std::function<void()> afterWrite;
 
  private:
-  class File : public RecordFile {
+  class File : public ForwardingRecordFile {
    public:
     File(std::unique_ptr<RecordFile> inner, CountingRecordFiles& owner)
-        : inner_(std::move(inner)), owner_(owner) {}
-    int64_t length() const override { return inner_->length(); }
-    int recordLength() const override { return inner_->recordLength(); }
-    const std::string& path() const override { return inner_->path(); }
-    int64_t read(int64_t n, std::span<uint8_t> out) override { return inner_->read(n, out); }
+        : ForwardingRecordFile(std::move(inner)), owner_(owner) {}
     void write(int64_t n, std::span<const uint8_t> record) override {
       if (++owner_.writes == owner_.killAt_) ::raise(SIGKILL);
-      inner_->write(n, record);
+      inner().write(n, record);
       if (owner_.afterWrite) owner_.afterWrite();
     }
 
    private:
-    std::unique_ptr<RecordFile> inner_;
     CountingRecordFiles& owner_;
   };
 
