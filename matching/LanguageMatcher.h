@@ -17,7 +17,8 @@ void matchLanguageUtterance(Engine& e);
 
 // Tests `chars` against every protocol of every record of languageFileToMatch and lists a
 // candidate for each that fits. With `ownHandle` the file is opened on a handle of its own and the
-// shared fileNumber and recordCount are left alone. Raises on a file error or a 4001st candidate.
+// shared fileNumber and recordCount are left alone. The file is only read (a missing one has no
+// records). Raises on a file error or a 4001st candidate.
 void scoreLanguageFile(Engine& e, const std::string& chars, int64_t timeLength, bool ownHandle);
 // The score of a fitting protocol: rating / 2 + time bonus + 20, rounded half to even.
 int32_t languageScore(int16_t rating, int64_t timeLength, int32_t recordTimeLength);

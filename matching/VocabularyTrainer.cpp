@@ -45,7 +45,9 @@ bool train(Engine& e) {
     return false;
   }
   openVocabularyFile(e, path);
-  writeVocabularyRecord(e, lastRecordPosition(e));
+  // The record read goes back unchanged, which leaves the file as it is: an empty file stays
+  // empty, so the first character trained lands in record 1.
+  writeBackVocabularyRecord(e);
   VocabularyRecord r = s.matching.vocabularyRecord;
   std::string name = trimSpaces(e.input("Enter the Vyanjana name : ", trainingPromptTitle(s)));
   if (name.empty()) {
@@ -53,14 +55,14 @@ bool train(Engine& e) {
     closeRecordFile(e);
     return false;
   }
-  // The new record goes after the last record of this file, whatever the handle held meanwhile.
+  // The new record goes after the last record of this file, whatever the handle held meanwhile
+  // and whatever other programs appended while the name was asked: the append counts the records
+  // under the file's lock, and a failed write leaves the file as it was.
   reclaimVocabularyFile(e, path);
-  ++s.recordCount;
-  r.refNo = static_cast<int32_t>(s.recordCount);
   r.setName(name);
   copyValleys(valleyCount, valleyBins, dspLevel, r);
   s.matching.vocabularyRecord = r;
-  writeVocabularyRecord(e, r.refNo);
+  appendVocabularyRecord(e);
   closeRecordFile(e);
   return true;
 }
