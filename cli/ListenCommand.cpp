@@ -12,6 +12,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/Json.h"
+#include "cli/Text.h"
 
 namespace parlomat {
 
@@ -94,8 +95,8 @@ void printRanking(std::ostream& out, const ControlState& s, bool asJson) {
   out << "set " << s.platinumSetCount << ":";
   for (size_t k = 1; k <= 7; ++k) {
     const std::string& word = s.platinumWord[k];
-    out << (k > 1 ? " |" : "") << " " << (word.empty() ? "-" : word) << " " << s.platinumPercent[k]
-        << "%";
+    out << (k > 1 ? " |" : "") << " " << (word.empty() ? "-" : text::localeFromLatin1(word)) << " "
+        << s.platinumPercent[k] << "%";
   }
   out << "\n";
 }
