@@ -71,6 +71,15 @@ void resumeListening(Engine& e) {
   e.timer5->setEnabled(true);
 }
 
+// A language file that cannot be read or holds a damaged record (an entry count above 100, more
+// candidates than the list holds) is told by its own message, not as a sound card problem; the
+// capture loop then halts the cycle as for any failure inside a pass.
+[[noreturn]] void languageFileFailed(Engine& e, const std::exception& cause) {
+  closeRecordFile(e);
+  reportLanguageFileProblem(e);
+  throw LanguageFileFailure(cause.what());
+}
+
 }  // namespace
 
 int32_t languageScore(int16_t rating, int64_t timeLength, int32_t recordTimeLength) {
@@ -173,7 +182,13 @@ void matchLanguageUtterance(Engine& e) {
     e.message(kNoLanguageFile, "Parlomat Info", Buttons::Ok, Icon::Information);
     return;
   }
-  scoreLanguageFile(e, chars, time, false);
+  try {
+    scoreLanguageFile(e, chars, time, false);
+  } catch (const RecordFileError& cause) {
+    languageFileFailed(e, cause);
+  } catch (const MatchingError& cause) {
+    languageFileFailed(e, cause);
+  }
   if (!s.matching.languageFound) {
     s.languageMatchRecord = 0;
     if (isNo(s.addToLanguage) && isYes(s.notifyIfNoLanguageMatch) && askNoMatchQuestion(e)) {
