@@ -87,16 +87,31 @@ TEST_F(LexbenchFile, AFailedWriteIsReportedAndKeepsTheWorkingSettings) {
   EXPECT_EQ(readFile(settingsPath()).size(), 0u);
   EXPECT_EQ(window->workingSettings()[DSP_Level], "Up");
   EXPECT_TRUE(takeCalls().empty()) << "nothing applied after a failed save";
+}
 
-  // A record that names no writable place is refused the same way.
-  writeSettings({{DSP_Level, "Top"}}, 0);
-  trigger("mnuOSO");
-  answer("Yes");
-  answer("OK");
-  trigger("mnuSSS");
-  boxes = takeBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].text.find("record number 0"), std::string::npos) << boxes[1].text;
+// A record that names no place a record can be written is refused with a message: nothing at or
+// below 0, nothing beyond one past the last record (a damaged 0x7FFFFFFF made a sparse file of
+// 3.2 TB).
+TEST_F(LexbenchFile, ARecordNumberWithNoPlaceInTheFileIsRefused) {
+  makeWindow();
+  for (int32_t number : {0, -5, 3, 0x7FFFFFFF}) {
+    SCOPED_TRACE(number);
+    writeSettings({{DSP_Level, "Top"}}, number);
+    const auto before = readFile(settingsPath());
+    trigger("mnuOSO");
+    takeCalls();
+    answer("Yes");
+    answer("OK");
+    trigger("mnuSSS");
+    const auto boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Parlomat Lexbench");
+    EXPECT_NE(boxes[1].text.find("record number " + std::to_string(number)), std::string::npos)
+        << boxes[1].text;
+    EXPECT_NE(boxes[1].text.find("Nothing was saved."), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(readFile(settingsPath()), before);
+    EXPECT_TRUE(takeCalls().empty()) << "nothing applied after a refused save";
+  }
 }
 
 }  // namespace
