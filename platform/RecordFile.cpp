@@ -88,7 +88,11 @@ class DiskRecordFile : public RecordFile {
 
   void lock() override {
     while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) throw RecordFileError(describe(path_, errno));
+      if (errno == EINTR) continue;
+      // A file system that keeps no locks (some network and FUSE mounts) still takes appends,
+      // as it did before there was a lock; only writers at the same moment are not kept apart.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return;
+      throw RecordFileError(describe(path_, errno));
     }
   }
   void unlock() noexcept override { ::flock(fd_, LOCK_UN); }

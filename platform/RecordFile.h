@@ -24,7 +24,8 @@ class RecordFile {
   virtual bool writable() const = 0;
 
   // The advisory lock every process takes to append to the file (an exclusive flock on the open
-  // file): lock() waits until no other opening holds it. Raises RecordFileError.
+  // file): lock() waits until no other opening holds it. On a file system that keeps no locks it
+  // returns at once. Raises RecordFileError.
   virtual void lock() = 0;
   virtual void unlock() noexcept = 0;
   // Sets the file's length, cutting off or adding zero bytes at its end. Raises RecordFileError.
