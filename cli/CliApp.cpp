@@ -8,6 +8,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/CliWindows.h"
+#include "cli/Text.h"
 #include "platform/Numbers.h"
 
 namespace parlomat {
@@ -36,7 +37,29 @@ const char* usageText() {
          "  listen [--capture FILE.wav] [--json]  hear a recording as if spoken, in virtual time\n"
          "global options, applied in the order given:\n"
          "  --set MEMBER=VALUE    write a property of the control by its member name\n"
-         "  --answer TEXT         answer the next message box (Yes, No, OK) or input box\n";
+         "  --answer TEXT         answer the next message box (Yes, No, OK) or input box\n"
+         "texts stored in record files (names, words) are Latin-1; exit status: 0 done,\n"
+         "1 the work failed (a file that could not be read or written, output not written),\n"
+         "2 the command line was wrong\n";
+}
+
+// An answer typed for a box goes into the control as Latin-1, the record files' text.
+void queueAnswer(CliContext& c, const std::string& given) {
+  const auto latin1 = text::latin1FromLocale(given);
+  if (!latin1) {
+    throw UsageError{"--answer '" + given +
+                     "' holds a character the record files cannot store: their names and texts "
+                     "are Latin-1 (ISO 8859-1)"};
+  }
+  c.sim.dialogs.answer(*latin1);
+}
+
+// Boxes that tell of work that failed: a record file that could not be read or written, a wave
+// file that could not be loaded, a recording that could not be made.
+bool tellsOfFailure(const DialogRecord& r) {
+  return r.title == "Parlomat Wave ERROR" || r.text.find("File I/O") != std::string::npos ||
+         r.text.rfind("Problem Starting Recording", 0) == 0 ||
+         r.text.rfind("Problem Stoping Recording", 0) == 0;
 }
 
 // Writes a property by member name, converting the text to the member's type.
@@ -79,12 +102,12 @@ int run(CliContext& c, const Args& args) {
       if (a == "--set") {
         setMember(c, v);
       } else {
-        c.sim.dialogs.answer(v);
+        queueAnswer(c, v);
       }
     } else if (a.rfind("--set=", 0) == 0) {
       setMember(c, a.substr(6));
     } else if (a.rfind("--answer=", 0) == 0) {
-      c.sim.dialogs.answer(a.substr(9));
+      queueAnswer(c, a.substr(9));
     } else {
       break;
     }
@@ -126,7 +149,20 @@ Parlomat& CliContext::control() {
 
 int runCli(CliContext& c, const std::vector<std::string>& args) {
   try {
-    return run(c, args);
+    const size_t boxesBefore = c.sim.dialogs.shown().size();
+    int status = run(c, args);
+    // A box that told of a failure has been echoed; the work did not succeed.
+    const auto& boxes = c.sim.dialogs.shown();
+    for (size_t b = boxesBefore; b < boxes.size() && status == kExitOk; ++b) {
+      if (tellsOfFailure(boxes[b])) status = kExitFailed;
+    }
+    // Output that could not be written (a full disk, a closed pipe) is a failure too.
+    c.out.flush();
+    if (!c.out) {
+      c.err << "parlomat-cli: the output could not be written\n";
+      status = kExitFailed;
+    }
+    return status;
   } catch (const UsageError& e) {
     c.err << "parlomat-cli: " << e.message << "\n" << usageText();
     return kExitUsage;

@@ -7,7 +7,8 @@
 
 namespace parlomat {
 
-// Exit statuses: 0 success, 1 the work failed (a file could not be loaded), 2 bad usage.
+// Exit statuses: 0 success; 1 the work failed (a file could not be loaded, read or written, a box
+// of the control told of a failure, or the output could not be written); 2 bad usage.
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 struct CliContext;

@@ -13,8 +13,10 @@ namespace parlomat {
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;  // the work failed (a file could not be loaded or read)
-inline constexpr int kExitUsage = 2;   // the command line was wrong
+// the work failed: a file could not be loaded, read or written (also a failure box of the control),
+// or the output could not be written
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;  // the command line was wrong
 
 // A problem with the command line itself: reported with the usage status.
 struct UsageError {

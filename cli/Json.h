@@ -1,13 +1,17 @@
 #pragma once
-// Just enough JSON writing for the CLI's output: strings escaped, bytes above 127 kept as they are.
+// Just enough JSON writing for the CLI's output. The control's text is Latin-1; JSON is written as
+// UTF-8, so every string is valid for a strict reader.
 #include <cstdio>
 #include <string>
 
+#include "cli/Text.h"
+
 namespace parlomat::json {
 
-inline std::string quote(const std::string& s) {
+// `bytes` between quotes with JSON's escapes; bytes above 127 are kept as they are.
+inline std::string escape(const std::string& bytes) {
   std::string out = "\"";
-  for (unsigned char c : s) {
+  for (unsigned char c : bytes) {
     switch (c) {
       case '"':
         out += "\\\"";
@@ -35,6 +39,16 @@ inline std::string quote(const std::string& s) {
     }
   }
   return out + "\"";
+}
+
+// Latin-1 text of the control as a JSON string in UTF-8.
+inline std::string quote(const std::string& latin1) {
+  return escape(text::utf8FromLatin1(latin1));
+}
+
+// Latin-1 text of the control quoted the same way for the plain output, in the locale's encoding.
+inline std::string quotePlain(const std::string& latin1) {
+  return escape(text::localeFromLatin1(latin1));
 }
 
 }  // namespace parlomat::json

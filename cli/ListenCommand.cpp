@@ -11,6 +11,7 @@
 
 #include "cli/CliContext.h"
 #include "cli/Json.h"
+#include "cli/Text.h"
 #include "platform/SoundFile.h"
 
 namespace parlomat {
@@ -36,8 +37,8 @@ void printRanking(std::ostream& out, const ControlState& s, bool asJson, double 
   out << "set " << s.platinumSetCount << ":";
   for (size_t k = 1; k <= 7; ++k) {
     const std::string& word = s.platinumWord[k];
-    out << (k > 1 ? " |" : "") << " " << (word.empty() ? "-" : word) << " " << s.platinumPercent[k]
-        << "%";
+    out << (k > 1 ? " |" : "") << " " << (word.empty() ? "-" : text::localeFromLatin1(word)) << " "
+        << s.platinumPercent[k] << "%";
   }
   out << "\n";
 }

@@ -10,6 +10,7 @@
 #include "analysis/AnalysisObserver.h"
 #include "cli/CliContext.h"
 #include "cli/Json.h"
+#include "cli/Text.h"
 
 namespace parlomat {
 
@@ -142,21 +143,42 @@ std::string rank(int k) {
 
 void printResults(std::ostream& out, Parlomat& control) {
   Results r{control};
-  out << "golden character: " << r.text("Golden_Chara").value_or("")
-      << "  points: " << r.text("Golden_Chara_Points").value_or("") << "\n";
+  // The control's Latin-1 text in the terminal's encoding.
+  auto shown = [&r](const std::string& name) {
+    return text::localeFromLatin1(r.text(name).value_or(""));
+  };
+  out << "golden character: " << shown("Golden_Chara")
+      << "  points: " << shown("Golden_Chara_Points") << "\n";
   out << "probable characters:\n";
   for (int k = 1; k <= 7; ++k) {
-    out << "  " << k << ". " << r.text("Probable_chars_No_" + rank(k) + "_Recognized").value_or("")
-        << "  (" << r.text("Probable_chars_no_" + rank(k) + "_percentage").value_or("") << ")\n";
+    out << "  " << k << ". " << shown("Probable_chars_No_" + rank(k) + "_Recognized") << "  ("
+        << shown("Probable_chars_no_" + rank(k) + "_percentage") << ")\n";
   }
   out << "platinum words:\n";
   for (int k = 1; k <= 7; ++k) {
     const std::string w = "Platinum_Word_" + rank(k);
-    out << "  " << k << ". " << r.text(w).value_or("") << "  "
-        << r.text(w + "_Percentage").value_or("") << "%  [" << r.text(w + "_Font").value_or("")
-        << "]\n";
+    out << "  " << k << ". " << shown(w) << "  " << shown(w + "_Percentage") << "%  ["
+        << shown(w + "_Font") << "]\n";
   }
-  out << "recognised word: " << r.text("Platinum_Word_1").value_or("") << "\n";
+  out << "recognised word: " << shown("Platinum_Word_1") << "\n";
+}
+
+// What the analysis reads is unsigned 8-bit mono samples; the loader takes any format the output
+// device plays and hands its bytes over as they are. A recording in another format gives words
+// that were never spoken, so the user is told, and what to do instead.
+void warnUnlessEightBitMono(std::ostream& err, const std::string& file, const WaveFormat& f) {
+  if (f.formatTag == 1 && f.channels == 1 && f.bitsPerSample == 8) return;
+  std::string kind = std::to_string(f.bitsPerSample) + "-bit";
+  kind += f.formatTag == 3                        ? " floating-point"
+          : f.formatTag == 1 || f.formatTag == -2 ? ""
+                                                  : " (format " + std::to_string(f.formatTag) + ")";
+  kind += f.channels == 1   ? " mono"
+          : f.channels == 2 ? " stereo"
+                            : " " + std::to_string(f.channels) + "-channel";
+  err << "parlomat-cli: process: warning: " << file << " is " << kind
+      << ", not 8-bit mono PCM: its bytes were analysed as 8-bit mono samples, so the words found "
+         "are not those spoken. Convert it first (for example: sox IN.wav -b 8 -c 1 -e "
+         "unsigned-integer OUT.wav), or hear it with listen --capture, which converts PCM.\n";
 }
 
 void printJson(std::ostream& out, Parlomat& control) {
@@ -250,11 +272,17 @@ int processCommand(CliContext& c, const Args& args) {
     // The loader's message has already been echoed to the error stream.
     if (boxes[b].title == "Parlomat Wave ERROR") return kExitFailed;
   }
+  warnUnlessEightBitMono(c.err, file, c.engine->state.waveFormat);
   if (asJson) {
     printJson(c.out, control);
   } else {
     printReport(c.out, file, c.engine->state, observer.findings);
     printResults(c.out, control);
+  }
+  // The trace is checked once closed: a full disk shows only when the last buffer goes out.
+  if (traced && traceFile.fail()) {
+    c.err << "parlomat-cli: process: the trace " << tracePath << " could not be written\n";
+    return kExitFailed;
   }
   return kExitOk;
 }

@@ -1,13 +1,16 @@
 // vocab and lang: list the records of vocabulary and language files. The file is opened read-only:
 // listing never creates or changes it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <ostream>
 #include <utility>
 #include <vector>
 
 #include "cli/CliContext.h"
 #include "cli/Json.h"
+#include "cli/Text.h"
 #include "engine/LanguageRecord.h"
 #include "engine/VocabularyRecord.h"
 #include "platform/Numbers.h"
@@ -65,7 +68,7 @@ void listVocabulary(CliContext& c, RecordFile& file, bool asJson) {
       }
       c.out << "]}";
     } else {
-      c.out << r.refNo << "  " << json::quote(r.trimmedName()) << "  " << r.valleyCount << ":";
+      c.out << r.refNo << "  " << json::quotePlain(r.trimmedName()) << "  " << r.valleyCount << ":";
       for (int i = 0; i < valid; ++i) {
         c.out << " " << valueText(r.valleys[static_cast<size_t>(i)], false);
       }
@@ -95,12 +98,12 @@ void listLanguage(CliContext& c, RecordFile& file, bool asJson) {
       }
       c.out << "]}";
     } else {
-      c.out << r.refNo << "  " << json::quote(LanguageRecord::trimmed(r.name)) << "  font "
-            << json::quote(LanguageRecord::trimmed(r.fontName)) << "  divisions " << r.divisionCount
-            << "  time " << r.totalTimeLength << "  entries " << entries << "\n";
+      c.out << r.refNo << "  " << json::quotePlain(LanguageRecord::trimmed(r.name)) << "  font "
+            << json::quotePlain(LanguageRecord::trimmed(r.fontName)) << "  divisions "
+            << r.divisionCount << "  time " << r.totalTimeLength << "  entries " << entries << "\n";
       for (int i = 1; i <= entries; ++i) {
         const auto k = static_cast<size_t>(i);
-        c.out << "    " << json::quote(LanguageRecord::trimmed(r.protocols[k])) << "  rating "
+        c.out << "    " << json::quotePlain(LanguageRecord::trimmed(r.protocols[k])) << "  rating "
               << r.ratings[k] << "\n";
       }
     }
@@ -140,6 +143,25 @@ int32_t wholeNumber(const std::string& option, const std::string& text, int32_t 
   return static_cast<int32_t>(d);
 }
 
+// A text argument as the record stores it: Latin-1, trimmed, and within the field's 40 characters.
+// What does not fit is refused rather than cut or mangled: a cut protocol matches other strings.
+std::string recordText(const std::string& what, const std::string& given) {
+  const auto latin1 = text::latin1FromLocale(given);
+  if (!latin1) {
+    throw UsageError{"lang: the " + what + " '" + given +
+                     "' holds a character a language file cannot store: its texts are Latin-1 "
+                     "(ISO 8859-1)"};
+  }
+  std::string stored = trimSpaces(*latin1);
+  if (stored.size() > static_cast<size_t>(LanguageRecord::kTextLength)) {
+    throw UsageError{"lang: the " + what + " '" + trimSpaces(given) + "' is " +
+                     std::to_string(stored.size()) +
+                     " characters long; a language file holds at most " +
+                     std::to_string(LanguageRecord::kTextLength)};
+  }
+  return stored;
+}
+
 // lang FILE --add WORD [--font F] [--time T] [--divisions D] --protocol PATTERN=RATING ...
 // Appends one record as the Language Editor's Add does, with the editor's limits on each value.
 int addLanguageRecord(CliContext& c, const Args& args) {
@@ -154,6 +176,9 @@ int addLanguageRecord(CliContext& c, const Args& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--add") {
+      if (haveWord) {
+        throw UsageError{"lang: one word is added at a time; '" + word + "' is already given"};
+      }
       word = value(i);
       haveWord = true;
     } else if (a == "--font") {
@@ -166,7 +191,7 @@ int addLanguageRecord(CliContext& c, const Args& args) {
       const std::string& p = value(i);
       size_t eq = p.rfind('=');
       if (eq == std::string::npos) throw UsageError{"lang: --protocol needs PATTERN=RATING"};
-      protocols.emplace_back(p.substr(0, eq),
+      protocols.emplace_back(recordText("protocol", p.substr(0, eq)),
                              static_cast<int16_t>(wholeNumber(a, p.substr(eq + 1), 1, 100)));
     } else if (path.empty() && !(a.size() > 1 && a[0] == '-')) {
       path = a;
@@ -181,19 +206,29 @@ int addLanguageRecord(CliContext& c, const Args& args) {
     throw UsageError{"lang: a word holds at most 100 protocols"};
   }
 
-  auto file = c.sim.platform().files->open(path, LanguageRecord::kLength);
-  const int64_t position = recordCountOf(file->length(), LanguageRecord::kLength) + 1;
-  LanguageRecord r = LanguageRecord::blank(static_cast<int32_t>(position));
-  LanguageRecord::setText(r.name, trimSpaces(word));
-  LanguageRecord::setText(r.fontName, trimSpaces(font));
+  LanguageRecord r = LanguageRecord::blank();
+  LanguageRecord::setText(r.name, recordText("word", word));
+  LanguageRecord::setText(r.fontName, recordText("font", font));
   r.divisionCount = static_cast<int16_t>(divisions);
   r.totalTimeLength = time;
   r.entryCount = static_cast<int16_t>(protocols.size());
   for (size_t k = 0; k < protocols.size(); ++k) {
-    LanguageRecord::setText(r.protocols[k + 1], trimSpaces(protocols[k].first));
+    LanguageRecord::setText(r.protocols[k + 1], protocols[k].first);
     r.ratings[k + 1] = protocols[k].second;
   }
-  r.write(*file, position);
+  int64_t position = 0;
+  try {
+    auto file = c.sim.platform().files->open(path, LanguageRecord::kLength);
+    position = file->append([&r](int64_t n, std::span<uint8_t> bytes) {
+      if (n > std::numeric_limits<int32_t>::max()) throw RecordFileError("too many records");
+      r.refNo = static_cast<int32_t>(n);
+      const auto b = r.toBytes();
+      std::copy(b.begin(), b.end(), bytes.begin());
+    });
+  } catch (const RecordFileError& e) {
+    c.err << "parlomat-cli: lang: could not add " << trimSpaces(word) << ": " << e.what() << "\n";
+    return kExitFailed;
+  }
   c.out << "added record " << position << " (" << trimSpaces(word) << ") to " << path << "\n";
   return kExitOk;
 }

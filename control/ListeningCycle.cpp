@@ -24,11 +24,13 @@ class LoopGuard {
 };
 
 // Ends a pass that cannot go on (the device refused, a failure inside the pass): one box, the
-// cycle halted, nothing waits. The pass itself returns quietly at its next check.
-void haltCycle(Engine& e) {
+// cycle halted, nothing waits. The pass itself returns quietly at its next check. A failure that
+// has told its own message already gets no second box.
+void haltCycle(Engine& e, bool told = false) {
   EndRunningPass(e);
   e.timer5->setEnabled(false);
   e.timer3->setEnabled(false);
+  if (told) return;
   e.message("Problem Starting Recording, Check Your Settings and Sound Card", "Parlomat Info",
             Buttons::Ok, Icon::Information);
 }
@@ -125,6 +127,8 @@ template <typename Step>
 void haltOnFailure(Engine& e, Step&& step) {
   try {
     step();
+  } catch (const LanguageFileFailure&) {
+    haltCycle(e, true);
   } catch (const std::runtime_error&) {
     haltCycle(e);
   } catch (const RecordFileError&) {

@@ -11,8 +11,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Variant.h"
-
 namespace parlomat {
 
 namespace {
@@ -135,7 +133,8 @@ bool LoadWaveFile(Engine& e, const std::string& path) {
 
   const auto data = descendChunk(f, *form, fmt->endPadded(), "data");
   if (!data) return fail("Corrupt data chunk");
-  if (data->size == 0) throw SubscriptOutOfRange();
+  // An empty data chunk has no sample to read: the message of a read that returned nothing.
+  if (data->size == 0) return fail(" Corrupt wave data");
 
   const int64_t present =
       std::min<int64_t>({data->size, f.size() - data->data, std::numeric_limits<int32_t>::max()});

@@ -634,12 +634,10 @@ void Database::addRecord() {
   }
   guarded([&] {
     LanguageRecord& r = file_.claim();
-    const int64_t n = state().recordCount + 1;
-    r.refNo = static_cast<int32_t>(n);
     saveWindow(r, *word);
-    file_.write(n);
+    file_.append();
     refresh();
-    state().languageMatchRecord = r.refNo;
+    state().languageMatchRecord = file_.shown().refNo;
   });
 }
 

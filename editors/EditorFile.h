@@ -19,6 +19,7 @@ struct LanguageFileKind {
   static void open(Engine& e, const std::string& path) { openLanguageFile(e, path); }
   static void read(Engine& e, int64_t n) { readLanguageRecord(e, n); }
   static void write(Engine& e, int64_t n) { writeLanguageRecord(e, n); }
+  static int64_t append(Engine& e) { return appendLanguageRecord(e); }
 };
 
 struct VocabularyFileKind {
@@ -27,6 +28,7 @@ struct VocabularyFileKind {
   static void open(Engine& e, const std::string& path) { openVocabularyFile(e, path); }
   static void read(Engine& e, int64_t n) { readVocabularyRecord(e, n); }
   static void write(Engine& e, int64_t n) { writeVocabularyRecord(e, n); }
+  static int64_t append(Engine& e) { return appendVocabularyRecord(e); }
 };
 
 template <typename Kind>
@@ -73,11 +75,22 @@ class EditorFile {
     Kind::read(e_, n);
     remember();
   }
-  // Writes the working record at position n; writing just past the last record appends one.
+  // Writes the working record at position n; a position past the last record appends one.
   void write(int64_t n) {
+    if (n > e_.state.recordCount) {
+      append();
+      return;
+    }
     Kind::write(e_, n);
-    if (n == e_.state.recordCount + 1) ++e_.state.recordCount;
     remember();
+  }
+  // Appends the working record after the last record of the file as it is now (other programs
+  // may have appended since it was opened), under the file's append lock, with RefNo set to its
+  // position. A failed write leaves the file as it was and raises RecordFileError.
+  int64_t append() {
+    const int64_t n = Kind::append(e_);
+    remember();
+    return n;
   }
   // Writes the shown record back where it came from (the navigation's first step); a file without
   // records has nothing to write back, so browsing it creates none.
@@ -114,7 +127,7 @@ class EditorFile {
  private:
   bool holdsHandle() const {
     const auto& f = e_.state.fileNumber;
-    return f && f->path() == path_ && f->recordLength() == Record::kLength;
+    return f && f->path() == path_ && f->recordLength() == Record::kLength && f->writable();
   }
 
   Engine& e_;

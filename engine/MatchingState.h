@@ -32,6 +32,9 @@ struct MatchingState {
   LanguageRecord languageRecord = LanguageRecord::blank();
   // Position of the record last read or written on the shared handle (0: none yet).
   int64_t lastPosition = 0;
+  // The bytes of the record last read, as the file held them (zeros past its end): a working record
+  // goes back to the file only when it differs from them.
+  std::vector<uint8_t> lastReadBytes;
 
   std::vector<VocabularyCandidate> vocabularyCandidates = std::vector<VocabularyCandidate>(1);
   int32_t vocabularyCandidateCount = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "colours/ColorAttack.h"
+#include "control/Parlomat.h"
 #include "engine/Engine.h"
 #include "platform/sim/SimPlatform.h"
 

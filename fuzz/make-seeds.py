@@ -112,6 +112,14 @@ for i, (p, t) in enumerate([("B?T*", "BAT123khg"), ("a[L-P]#b", "aM5b"), ("ee*ss
     write("fuzz_string_protocol", "seed%d" % i, two(p, t))
 
 
+# Appends: the file's bytes first; the last bytes (read from the end) choose the record length,
+# whether the write fails, after how many bytes, and the record's pattern.
+write("fuzz_record_append", "two-records", bytes(range(200)) + bytes([0x20, 0x00, 0x63]))
+write("fuzz_record_append", "short-tail", bytes(range(230)) + bytes([0x41, 0x32, 0x01, 0x63]))
+write("fuzz_record_append", "long-tail", bytes(260) + bytes([0x07, 0x00, 0x63]))
+write("fuzz_record_append", "empty", bytes([0x10, 0x05, 0x01, 0x0f]))
+
+
 # Samples for the analysis: a word of square wave in silence, and a decaying tone.
 tone = bytes(128 + int(60 * math.exp(-i / 900) * math.sin(i / 3)) for i in range(4000))
 for target in ("fuzz_division_finder", "fuzz_segment_analysis", "fuzz_sample_processing"):

@@ -20,6 +20,13 @@ namespace {
 
 constexpr const char* kNoLanguageFile = "Please specify your language files location";
 
+void reportLanguageFileProblem(Engine& e) {
+  e.message(
+      "Problems in  File I/O, Code AIMFW, Check the Location of your disk files of language "
+      "database and their states",
+      "Parlomat Info", Buttons::Ok, Icon::Information);
+}
+
 int32_t timeBonus(int64_t d) {
   int64_t a = std::llabs(d);
   if (a == 0) return 25;
@@ -66,6 +73,15 @@ void resumeListening(Engine& e) {
   e.timer5->setEnabled(true);
 }
 
+// A language file that cannot be read or holds a damaged record (an entry count above 100, more
+// candidates than the list holds) is told by its own message, not as a sound card problem; the
+// capture loop then halts the cycle as for any failure inside a pass.
+[[noreturn]] void languageFileFailed(Engine& e, const std::exception& cause) {
+  closeRecordFile(e);
+  reportLanguageFileProblem(e);
+  throw LanguageFileFailure(cause.what());
+}
+
 }  // namespace
 
 int32_t languageScore(int16_t rating, int64_t timeLength, int32_t recordTimeLength) {
@@ -77,27 +93,33 @@ void scoreLanguageFile(Engine& e, const std::string& chars, int64_t timeLength, 
   ControlState& s = e.state;
   MatchingState& m = s.matching;
   const std::string& path = s.languageFileToMatch;
+  // Matching reads: the file is opened read-only, and a missing file has no records.
   if (!ownHandle) {
-    openLanguageFile(e, path);
+    openLanguageFileToMatch(e, path);
     for (int64_t r = 1; r <= s.recordCount; ++r) {
       readLanguageRecord(e, r);
       scoreRecord(s, chars, timeLength);
     }
-    writeLanguageRecord(e, lastRecordPosition(e));
+    writeBackLanguageRecord(e);
     closeRecordFile(e);
     return;
   }
-  std::unique_ptr<RecordFile> file = e.platform.files->open(path, LanguageRecord::kLength);
+  std::unique_ptr<RecordFile> file;
+  try {
+    file = e.platform.files->openReadOnly(path, LanguageRecord::kLength);
+  } catch (const RecordFileError& error) {
+    if (!error.missingFile()) throw;
+    m.languageRecord = LanguageRecord::blank(1);
+    return;
+  }
   const int64_t count = recordCountOf(file->length(), LanguageRecord::kLength);
-  int64_t last = 1;
   m.languageRecord = file->length() == 0 ? LanguageRecord::blank() : LanguageRecord::read(*file, 1);
   if (count == 0) m.languageRecord.refNo = 1;
   for (int64_t r = 1; r <= count; ++r) {
     m.languageRecord = LanguageRecord::read(*file, r);
-    last = r;
     scoreRecord(s, chars, timeLength);
   }
-  m.languageRecord.write(*file, last);
+  // The record last read is unchanged: nothing goes back to the file.
 }
 
 bool askNoMatchQuestion(Engine& e) {
@@ -138,10 +160,7 @@ void matchLanguageDivision(Engine& e) {
     if (isYes(s.addToLanguage)) openLanguageForAddition(e);
     e.platform.loop->pumpOnce();
   } catch (const std::exception&) {
-    e.message(
-        "Problems in  File I/O, Code AIMFW, Check the Location of your disk files of language "
-        "database and their states",
-        "Parlomat Info", Buttons::Ok, Icon::Information);
+    reportLanguageFileProblem(e);
   }
 }
 
@@ -165,7 +184,13 @@ void matchLanguageUtterance(Engine& e) {
     e.message(kNoLanguageFile, "Parlomat Info", Buttons::Ok, Icon::Information);
     return;
   }
-  scoreLanguageFile(e, chars, time, false);
+  try {
+    scoreLanguageFile(e, chars, time, false);
+  } catch (const RecordFileError& cause) {
+    languageFileFailed(e, cause);
+  } catch (const MatchingError& cause) {
+    languageFileFailed(e, cause);
+  }
   if (!s.matching.languageFound) {
     s.languageMatchRecord = 0;
     if (isNo(s.addToLanguage) && isYes(s.notifyIfNoLanguageMatch) && askNoMatchQuestion(e)) {

@@ -54,7 +54,7 @@ void scanVocabularyFile(Engine& e, const std::string& path, bool notFirstFile) {
       StopCapture(e);
       PlaySegment(e, s.segmentStart, s.segmentEnd);
     }
-    openVocabularyFile(e, path);
+    openVocabularyFileToMatch(e, path);
     m.vocabularyCandidateCount = 0;
     m.vocabularyCandidates.resize(1);
     m.vocabularyFound = false;
@@ -84,9 +84,9 @@ void scanVocabularyFile(Engine& e, const std::string& path, bool notFirstFile) {
       m.vocabularyFound = true;
     }
 
-    // The last record read goes back where it came from: the file is unchanged unless it was
-    // empty, when this creates a blank record 1.
-    writeVocabularyRecord(e, lastRecordPosition(e));
+    // The last record read goes back where it came from only if it changed: matching reads, and
+    // a file it matches is never created, grown or rewritten.
+    writeBackVocabularyRecord(e);
     closeRecordFile(e);
     // Told once the file is closed: calls served while the box is shown may use the shared handle
     // and the working record.

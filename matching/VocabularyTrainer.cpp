@@ -47,7 +47,9 @@ std::optional<TrainedRecord> TrainProcessing(Engine& e) {
     return std::nullopt;
   }
   openVocabularyFile(e, path);
-  writeVocabularyRecord(e, lastRecordPosition(e));
+  // The record read goes back unchanged, which leaves the file as it is: an empty file stays
+  // empty, so the first character trained lands in record 1.
+  writeBackVocabularyRecord(e);
   VocabularyRecord r = s.matching.vocabularyRecord;
   std::string name = trimSpaces(e.input("Enter the Vyanjana name : ", trainingPromptTitle(s)));
   if (name.empty()) {
@@ -55,16 +57,17 @@ std::optional<TrainedRecord> TrainProcessing(Engine& e) {
     closeRecordFile(e);
     return std::nullopt;
   }
-  // The new record goes after the last record of this file, whatever the handle held meanwhile.
+  // The new record goes after the last record of this file, whatever the handle held meanwhile
+  // and whatever other programs appended while the name was asked: the append counts the records
+  // under the file's lock, and a failed write leaves the file as it was.
   reclaimVocabularyFile(e, path);
-  ++s.recordCount;
-  r.refNo = static_cast<int32_t>(s.recordCount);
   r.setName(name);
   copyValleys(valleyCount, valleyBins, dspLevel, r);
   s.matching.vocabularyRecord = r;
-  writeVocabularyRecord(e, r.refNo);
+  const int64_t position = appendVocabularyRecord(e);
+  TrainedRecord trained{path, position, s.matching.vocabularyRecord};
   closeRecordFile(e);
-  return TrainedRecord{path, r.refNo, r};
+  return trained;
 }
 
 std::string trainingPromptTitle(const ControlState& s) {

@@ -23,6 +23,7 @@ fi
 max_len() {
   case "$1" in
     fuzz_settings_file) echo 2048 ;;
+    fuzz_record_append) echo 2048 ;;
     fuzz_string_protocol) echo 512 ;;
     fuzz_wave_file) echo 16384 ;;
     fuzz_take_store) echo 4096 ;;

@@ -1,7 +1,7 @@
 // Language files of arbitrary contents through every reader: the record decoder, the CLI's
 // listing in both forms, and the language matcher's scoring with both of its handles and its
-// ranking. A record decodes and encodes to the same bytes; scoring leaves every stored byte where
-// it was.
+// ranking. A record decodes and encodes to the same bytes; scoring leaves the file exactly as it
+// was.
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -18,21 +18,8 @@ using namespace parlomat;
 namespace {
 
 void requireKept(const std::vector<uint8_t>& file, const std::string& path) {
-  // A file that counts no record gets RefNo 1 in its first record on the way back; an empty one
-  // gets a blank record 1. Every other byte stays.
-  const std::vector<uint8_t> after = fuzz::readScratch(path);
-  const size_t from = recordCountOf(static_cast<int64_t>(file.size()), LanguageRecord::kLength) == 0
-                          ? std::min<size_t>(4, file.size())
-                          : 0;
-  fuzz::require(after.size() >= file.size(), "scoring never shortens the file");
-  fuzz::require(std::equal(file.begin() + static_cast<long>(from), file.end(),
-                           after.begin() + static_cast<long>(from)),
-                "scoring keeps every byte");
-  if (!file.empty()) {
-    fuzz::require(std::all_of(after.begin() + static_cast<long>(file.size()), after.end(),
-                              [](uint8_t b) { return b == 0; }),
-                  "only a partial record is completed, with zeros");
-  }
+  // Matching only reads: not a byte changes, none is added.
+  fuzz::require(fuzz::readScratch(path) == file, "scoring leaves the file as it was");
 }
 
 }  // namespace

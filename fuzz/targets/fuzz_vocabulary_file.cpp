@@ -1,7 +1,6 @@
 // Vocabulary files of arbitrary contents through every reader: the record decoder, the CLI's
 // listing in both forms, and the matcher's scan. Nothing stored is lost: a record decodes and
-// encodes to the same bytes, and a scan leaves every byte of the file where it was (it may only
-// complete a trailing partial record with zeros, as writing the last record read back does).
+// encodes to the same bytes, and a scan leaves the file exactly as it was.
 #include <algorithm>
 #include <cstring>
 #include <sstream>
@@ -57,21 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.currentMatchFile = path;
   scanVocabularyFile(*w.engine, path, false);
   fuzz::require(!s.fileNumber && w.sim.files.openCount() == 0, "the scan closes its file");
-  // A file that counts no record gets RefNo 1 in its first record on the way back; an empty one
-  // gets a blank record 1. Every other byte stays.
-  const std::vector<uint8_t> after = fuzz::readScratch(path);
-  const size_t from =
-      recordCountOf(static_cast<int64_t>(file.size()), VocabularyRecord::kLength) == 0
-          ? std::min<size_t>(4, file.size())
-          : 0;
-  fuzz::require(after.size() >= file.size(), "a scan never shortens the file");
-  fuzz::require(std::equal(file.begin() + static_cast<long>(from), file.end(),
-                           after.begin() + static_cast<long>(from)),
-                "a scan keeps every byte");
-  if (!file.empty()) {
-    fuzz::require(std::all_of(after.begin() + static_cast<long>(file.size()), after.end(),
-                              [](uint8_t b) { return b == 0; }),
-                  "only a partial record is completed, with zeros");
-  }
+  // Matching only reads: not a byte changes, none is added.
+  fuzz::require(fuzz::readScratch(path) == file, "a scan leaves the file as it was");
   return 0;
 }

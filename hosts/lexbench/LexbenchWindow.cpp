@@ -767,9 +767,27 @@ void LexbenchWindow::saveSettings() {
          ", where nothing can be written. Nothing was saved.");
     return;
   }
-  const auto bytes = r.toBytes();
   try {
-    file_->write(r.recordNumber, bytes);
+    // A damaged record number far past the end made a sparse file of terabytes: a record is
+    // written in place or appended just after the last one, nowhere else.
+    const int64_t records = recordCountOf(file_->length(), kRecordLength);
+    if (r.recordNumber > records + 1) {
+      tell("The settings record names record number " + std::to_string(r.recordNumber) + ", but " +
+           file_->path() + " holds " + std::to_string(records) +
+           (records == 1 ? " record" : " records") +
+           ": a record can be written at most one past the last. Nothing was saved.");
+      return;
+    }
+    if (r.recordNumber <= records) {
+      file_->write(r.recordNumber, r.toBytes());
+    } else {
+      // Appended under the file's lock; a failed write leaves the file as it was.
+      file_->append([&r](int64_t n, std::span<uint8_t> bytes) {
+        r.recordNumber = static_cast<int32_t>(n);
+        const auto b = r.toBytes();
+        std::copy(b.begin(), b.end(), bytes.begin());
+      });
+    }
   } catch (const RecordFileError& e) {
     tell("The settings could not be written to " + file_->path() + " (" + e.what() +
          "). Your settings are unchanged in Lexbench; try saving again.");

@@ -128,12 +128,12 @@ TEST_F(ProcessCommandTest, ALoadFailureIsReportedWithStatusOne) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "[Parlomat Wave ERROR] Sorry ! Couldn't open the wav file you specified.\n");
 
-  // An empty data chunk fails as the control's subscript error.
+  // An empty data chunk has a message of its own (it was "Subscript out of range").
   std::vector<uint8_t> empty = waveFileBytes({}, 8000);
   writeFile(dir / "empty.wav", empty);
   r = cli({"process", (dir / "empty.wav").string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "parlomat-cli: Subscript out of range\n");
+  EXPECT_EQ(r.err, "[Parlomat Wave ERROR]  Corrupt wave data\n");
 }
 
 TEST_F(ProcessCommandTest, BadArgumentsAreUsageErrors) {

@@ -461,7 +461,13 @@ TEST_F(ListeningCycle, CaptionColourAndSoundsAcrossStartStopAndDestruction) {
 struct Failure {
   const char* name;
   std::function<void(ListeningCycle&)> arrange;
+  const char* told = kHalted;
 };
+
+// A language file's failure is told by its own message, not as a sound card problem.
+const char* const kLanguageFileProblem =
+    "Problems in  File I/O, Code AIMFW, Check the Location of your disk files of language "
+    "database and their states";
 
 class CycleFailures : public ListeningCycle, public ::testing::WithParamInterface<Failure> {};
 
@@ -475,7 +481,7 @@ TEST_P(CycleFailures, OneBoxAndTheCycleHalts) {
   runUntil(5000);
   const auto boxes = takeBoxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, kHalted);
+  EXPECT_EQ(boxes[0].text, GetParam().told);
   EXPECT_EQ(boxes[0].title, "Parlomat Info");
   EXPECT_FALSE(engine->timer5->enabled());
   EXPECT_FALSE(engine->timer3->enabled());
@@ -502,7 +508,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 f.control->Enable_Artificial_Intelligence("YES");
                                 f.control->Consider_this_Lang_File_to_match(
                                     f.path("no/such/folder/words"));
-                              }}),
+                              },
+                              kLanguageFileProblem},
+                      Failure{"LanguageRecordHasADamagedEntryCount",
+                              [](ListeningCycle& f) {
+                                LanguageRecord r = languageRecord(1, "WORD", 0, {{"*", 100}});
+                                r.entryCount = 150;
+                                writeRecords(f.path("words.Lang"), std::vector{r});
+                                f.control->Enable_Artificial_Intelligence("YES");
+                                f.control->Consider_this_Lang_File_to_match(f.path("words"));
+                              },
+                              kLanguageFileProblem}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A second start during a pass ends that pass and starts one with the settings of that moment,

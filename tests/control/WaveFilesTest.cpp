@@ -88,10 +88,14 @@ TEST_F(WaveFilesTest, EachFaultGivesItsMessage) {
       {"cut after the fmt header", cut(riff("WAVE", fmt + data), 20), "Corrupt Wave Format Record"},
       {"cut inside fmt", cut(riff("WAVE", fmt + data), 30), "Corrupt fmt chunk"},
       {"cut after the data header", cut(riff("WAVE", fmt + data), 44), " Corrupt wave data"},
+      // Was a subscript error, with no message of the loader's own.
+      {"empty data chunk", riff("WAVE", fmt + chunk("data", {})), " Corrupt wave data"},
   };
   for (const auto& c : cases) {
+    s().sampleBuffer = {9};
     answer("OK");
     EXPECT_FALSE(load(c.file)) << c.name;
+    EXPECT_EQ(s().sampleBuffer, Bytes{9}) << c.name;
     const auto boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     EXPECT_EQ(boxes[0].text, c.message) << c.name;
@@ -147,14 +151,6 @@ TEST_F(WaveFilesTest, LongFormatChunksAndOtherChunksAreStepped) {
   EXPECT_EQ(s().waveFormat.bitsPerSample, 8);
 }
 
-TEST_F(WaveFilesTest, AnEmptyDataChunkIsASubscriptError) {
-  s().sampleBuffer = {9};
-  EXPECT_THROW(load(riff("WAVE", chunk("fmt ", pcm(1, 8000, 8)) + chunk("data", {}))),
-               SubscriptOutOfRange);
-  EXPECT_TRUE(takeBoxes().empty());
-  EXPECT_EQ(s().sampleBuffer, Bytes{9});
-}
-
 // A data chunk that claims more than the file holds loads the bytes that are there, rather
 // than inventing the missing ones.
 TEST_F(WaveFilesTest, ADataChunkCutShortLoadsWhatIsThere) {
@@ -186,12 +182,7 @@ TEST_F(WaveFilesTest, NoDamagedFileBreaksTheLoader) {
     if (below(3) == 0) file.resize(below(file.size() + 1));
     sim.dialogs.clear();
     s().sampleBuffer.clear();
-    bool ok = false;
-    try {
-      ok = load(file);
-    } catch (const SubscriptOutOfRange&) {
-      continue;
-    }
+    const bool ok = load(file);
     const auto& boxes = sim.dialogs.shown();
     if (ok) {
       ++loaded;

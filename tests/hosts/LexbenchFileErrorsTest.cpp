@@ -2,6 +2,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "support/RecordFileFaults.h"
 #include "tests/hosts/HostTestSupport.h"
 
 namespace parlomat::testing {
@@ -22,19 +23,12 @@ class FullDisk : public RecordFiles {
   int openCount() const override { return real_.openCount(); }
 
  private:
-  class File : public RecordFile {
+  class File : public ForwardingRecordFile {
    public:
-    explicit File(std::unique_ptr<RecordFile> f) : f_(std::move(f)) {}
-    int64_t length() const override { return f_->length(); }
-    int recordLength() const override { return f_->recordLength(); }
-    int64_t read(int64_t n, std::span<uint8_t> out) override { return f_->read(n, out); }
+    using ForwardingRecordFile::ForwardingRecordFile;
     void write(int64_t, std::span<const uint8_t>) override {
-      throw RecordFileError(f_->path() + ": No space left on device");
+      throw RecordFileError(path() + ": No space left on device");
     }
-    const std::string& path() const override { return f_->path(); }
-
-   private:
-    std::unique_ptr<RecordFile> f_;
   };
   RecordFiles& real_;
 };
@@ -93,16 +87,31 @@ TEST_F(LexbenchFile, AFailedWriteIsReportedAndKeepsTheWorkingSettings) {
   EXPECT_EQ(readFile(settingsPath()).size(), 0u);
   EXPECT_EQ(window->workingSettings()[DSP_Level], "Up");
   EXPECT_TRUE(takeCalls().empty()) << "nothing applied after a failed save";
+}
 
-  // A record that names no writable place is refused the same way.
-  writeSettings({{DSP_Level, "Top"}}, 0);
-  trigger("mnuOSO");
-  answer("Yes");
-  answer("OK");
-  trigger("mnuSSS");
-  boxes = takeBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].text.find("record number 0"), std::string::npos) << boxes[1].text;
+// A record that names no place a record can be written is refused with a message: nothing at or
+// below 0, nothing beyond one past the last record (a damaged 0x7FFFFFFF made a sparse file of
+// 3.2 TB).
+TEST_F(LexbenchFile, ARecordNumberWithNoPlaceInTheFileIsRefused) {
+  makeWindow();
+  for (int32_t number : {0, -5, 3, 0x7FFFFFFF}) {
+    SCOPED_TRACE(number);
+    writeSettings({{DSP_Level, "Top"}}, number);
+    const auto before = readFile(settingsPath());
+    trigger("mnuOSO");
+    takeCalls();
+    answer("Yes");
+    answer("OK");
+    trigger("mnuSSS");
+    const auto boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].title, "Parlomat Lexbench");
+    EXPECT_NE(boxes[1].text.find("record number " + std::to_string(number)), std::string::npos)
+        << boxes[1].text;
+    EXPECT_NE(boxes[1].text.find("Nothing was saved."), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(readFile(settingsPath()), before);
+    EXPECT_TRUE(takeCalls().empty()) << "nothing applied after a refused save";
+  }
 }
 
 }  // namespace

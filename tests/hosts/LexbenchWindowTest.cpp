@@ -256,6 +256,10 @@ TEST_F(Lexbench, SaveNoWritesNothingAndYesWritesTheRecordThenAppliesIt) {
 
 TEST_F(Lexbench, SaveWritesAtTheRecordNumberAndTheNextLoadReadsRecordOneAgain) {
   writeSettings({{DSP_Level, "Top"}}, 3);
+  // Record 3 goes just after the last record (farther is refused): the file holds two.
+  auto two = readFile(settingsPath());
+  two.resize(2 * 1504, ' ');
+  writeFile(settingsPath(), two);
   load();
   EXPECT_EQ(window->recordNumber(), 3);
   const auto first = readFile(settingsPath());

@@ -234,11 +234,46 @@ TEST_F(LanguageMatching, TheUtteranceUsesAllDivisionsAndResumesListening) {
   EXPECT_TRUE(engine->timer5->enabled());
   EXPECT_EQ(s.utteranceDone, 0);
   EXPECT_EQ(s.platinumSetCount, 1);
+}
 
-  // Errors go to the capture loop that called it.
+// A language file that cannot be read, or whose record holds a damaged entry count, was told as
+// a sound card problem by the capture loop; the language file's own message is shown now, and the
+// capture loop only halts the cycle.
+TEST_F(LanguageMatching, TheUtterancesFileProblemsShowAIMFW) {
+  LanguageRecord damaged = languageRecord(1, "kaka", 1000, {{"ka ka", 50}});
+  damaged.entryCount = 150;
+  const std::vector<uint8_t> damagedBytes = fileBytes(std::vector{damaged});
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"missing folder", path("no/folder/words.Lang"), {}},
+      {"entry count 150", words, damagedBytes},
+  };
+  s.onDemandMode = 0;
+  s.artificialIntelligence = kYes;
+  s.addToLanguage = kNo;
   s.memoryDivisionCount[1] = 1;
-  s.languageFileToMatch = path("no/folder/words.Lang");
-  EXPECT_THROW(matchLanguageUtterance(*engine), RecordFileError);
+  s.memoryDivisionChars[1] = "ka ka";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.languageFileToMatch = c.file;
+    if (!c.bytes.empty()) writeFile(c.file, c.bytes);
+    answer("OK");
+    EXPECT_THROW(matchLanguageUtterance(*engine), LanguageFileFailure);
+    auto boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "Problems in  File I/O, Code AIMFW, Check the Location of your disk files of "
+              "language database and their states");
+    EXPECT_EQ(boxes[0].title, "Parlomat Info");
+    EXPECT_EQ(s.platinumSetCount, 0);
+    EXPECT_FALSE(s.fileNumber);
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(readFile(c.file), c.bytes);
+    }
+  }
 }
 
 TEST_F(LanguageMatching, AStoredRecordingIsRecognisedFromValleysToWords) {

@@ -195,24 +195,33 @@ TEST_F(VocabularyScan, TheLastOfSeveralFilesMakesTheGoldenCharacter) {
   EXPECT_EQ(s.memoryDivisionChars[1], "kha");
 }
 
-TEST_F(VocabularyScan, AnEmptyFileGivesTheNoticeABlankRecordAndEmptyRanks) {
+// Matching only reads: an empty file stays empty (it was given a blank record 1) and a missing one
+// is not made (it was made with a blank record 1); both give the notice and empty ranks.
+TEST_F(VocabularyScan, AnEmptyOrMissingFileGivesTheNoticeAndEmptyRanksAndStaysAsItWas) {
   setUtterance(ladder(5));
   s.unrecognizableNotification = kYes;
-  answer("OK");
-  const std::string file = path("empty.SAY");
-  writeFile(file, {});
-  scan(file);
-  auto boxes = takeBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text,
-            "File is empty or the speech sample was not matched. Also check the number of files "
-            "you have specified and the number you have opted for the Number_of_files_to_scan");
-  EXPECT_EQ(boxes[0].title, "Parlomat Vocabulary Development");
-  EXPECT_EQ(boxes[0].buttons, Buttons::Ok);
-  auto bytes = readFile(file);
-  ASSERT_EQ(bytes.size(), 9634u);
-  EXPECT_EQ(VocabularyRecord::fromBytes(bytes).toBytes(), VocabularyRecord::blank(1).toBytes());
-  for (int k = 1; k <= 7; ++k) EXPECT_EQ(rank(k, 1), " 0");
+  for (const bool exists : {true, false}) {
+    SCOPED_TRACE(exists ? "empty" : "missing");
+    const std::string file = path(exists ? "empty.SAY" : "missing.SAY");
+    if (exists) writeFile(file, {});
+    s.processingSetCount = 0;
+    answer("OK");
+    scan(file);
+    auto boxes = takeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              "File is empty or the speech sample was not matched. Also check the number of "
+              "files you have specified and the number you have opted for the "
+              "Number_of_files_to_scan");
+    EXPECT_EQ(boxes[0].title, "Parlomat Vocabulary Development");
+    EXPECT_EQ(boxes[0].buttons, Buttons::Ok);
+    EXPECT_EQ(std::filesystem::exists(file), exists);
+    if (exists) {
+      EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    }
+    for (int k = 1; k <= 7; ++k) EXPECT_EQ(rank(k, 1), " 0");
+    EXPECT_EQ(sim.files.openCount(), 0);
+  }
 }
 
 TEST_F(VocabularyScan, AnUtteranceWithoutValleysLeavesFileAndResultsAlone) {
@@ -302,14 +311,8 @@ TEST_F(VocabularyScan, GarbageFilesAreReadWithinTheirRecordsAndNotRewritten) {
       EXPECT_GE(c.percent, 0);
       EXPECT_LE(c.percent, 99);
     }
-    auto after = readFile(file);
-    if (records > 0) {
-      // The last record read goes back to its own place: a short one is padded, nothing moves.
-      ASSERT_EQ(after.size(), std::max<size_t>(bytes.size(), static_cast<size_t>(records) * 9634));
-      EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), after.begin()));
-    } else {
-      EXPECT_EQ(after.size(), 9634u);
-    }
+    // Matching only reads: a short last record is not padded, a file without records gets none.
+    EXPECT_EQ(readFile(file), bytes);
   }
 }
 

@@ -81,8 +81,8 @@ TEST_F(VocabularyTraining, AnEmptyNameAppendsNothing) {
   struct Case {
     int existing;
     const char* typed;  // "" is also what a cancel gives
-    size_t length;      // an empty file may keep the blank record 1 the open wrote
-  } cases[] = {{2, "", 2 * 9634}, {2, "   ", 2 * 9634}, {0, "", 9634}};
+    size_t length;      // an empty file stays empty: nothing is written before the name
+  } cases[] = {{2, "", 2 * 9634}, {2, "   ", 2 * 9634}, {0, "", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.existing) + " '" + c.typed + "'");
     std::vector<VocabularyRecord> existing;
@@ -95,9 +95,6 @@ TEST_F(VocabularyTraining, AnEmptyNameAppendsNothing) {
     auto after = readFile(addFile);
     EXPECT_EQ(after.size(), c.length);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
-    if (c.existing == 0) {
-      EXPECT_EQ(records()[0].toBytes(), VocabularyRecord::blank(1).toBytes());
-    }
     EXPECT_EQ(s.matching.vocabularyRecord.valleyCount, 0);
     EXPECT_EQ(sim.files.openCount(), 0);
   }

@@ -13,6 +13,7 @@
 #include "matching/VocabularyMatcher.h"
 #include "matching/VocabularyTrainer.h"
 #include "reliability/ReliabilitySupport.h"
+#include "support/RecordFileFaults.h"
 
 namespace parlomat::testing {
 namespace {
@@ -35,22 +36,17 @@ class CountingRecordFiles : public RecordFiles {
   std::function<void()> afterWrite;
 
  private:
-  class File : public RecordFile {
+  class File : public ForwardingRecordFile {
    public:
     File(std::unique_ptr<RecordFile> inner, CountingRecordFiles& owner)
-        : inner_(std::move(inner)), owner_(owner) {}
-    int64_t length() const override { return inner_->length(); }
-    int recordLength() const override { return inner_->recordLength(); }
-    const std::string& path() const override { return inner_->path(); }
-    int64_t read(int64_t n, std::span<uint8_t> out) override { return inner_->read(n, out); }
+        : ForwardingRecordFile(std::move(inner)), owner_(owner) {}
     void write(int64_t n, std::span<const uint8_t> record) override {
       if (++owner_.writes == owner_.killAt_) ::raise(SIGKILL);
-      inner_->write(n, record);
+      inner().write(n, record);
       if (owner_.afterWrite) owner_.afterWrite();
     }
 
    private:
-    std::unique_ptr<RecordFile> inner_;
     CountingRecordFiles& owner_;
   };
 
@@ -61,9 +57,8 @@ class CountingRecordFiles : public RecordFiles {
 // What a child does to the file; it answers its own boxes.
 using Work = std::function<void(Engine&, ScriptedDialogs&, const std::string& file)>;
 
-// Four characters trained one after another, each followed by a scan of the same file, which
-// writes its last record back.
-void trainFourCharacters(Engine& e, ScriptedDialogs& dialogs, const std::string& file) {
+// Six characters trained one after another, each followed by a scan of the same file.
+void trainSixCharacters(Engine& e, ScriptedDialogs& dialogs, const std::string& file) {
   ControlState& s = e.state;
   s.vocabularyFileToAdd = file;
   s.sampleBuffer.assign(400, 128);
@@ -71,8 +66,8 @@ void trainFourCharacters(Engine& e, ScriptedDialogs& dialogs, const std::string&
   s.segmentEnd = 300;
   s.scanToleranceUp = 128;
   s.scanToleranceDown = -128;
-  const char* const names[] = {"ka", "ga", "ta", "ma"};
-  for (int c = 0; c < 4; ++c) {
+  const char* const names[] = {"ka", "ga", "ta", "ma", "na", "pa"};
+  for (int c = 0; c < 6; ++c) {
     const auto valleys = ladder(6 + c, 5 + c, 9 + c);
     s.valleyCount = static_cast<int16_t>(valleys.size());
     for (size_t i = 0; i < valleys.size(); ++i) s.valleyBins[i] = static_cast<int32_t>(valleys[i]);
@@ -200,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"Training",
                            fileBytes(std::vector{vocabularyRecord(1, "pa", ladder(8)),
                                                  vocabularyRecord(2, "da", ladder(7, 4, 11))}),
-                           VocabularyRecord::kLength, trainFourCharacters},
+                           VocabularyRecord::kLength, trainSixCharacters},
                       Case{"LanguageEditorSaves",
                            fileBytes(std::vector{
                                languageRecord(1, "SHORT", 2000, {{"*", 100}}),

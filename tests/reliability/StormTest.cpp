@@ -139,6 +139,7 @@ struct WatchedFile {
   int recordLength;
   FileRule rule;
   std::vector<uint8_t> before;  // empty when the file did not exist
+  bool existed = false;
 };
 
 class Scenario : AnalysisObserver {
@@ -212,8 +213,9 @@ class Scenario : AnalysisObserver {
 void Scenario::watch(const std::string& name, int recordLength, FileRule rule) {
   const std::string path = dir_ / name;
   std::vector<uint8_t> bytes;
-  if (std::filesystem::exists(path)) bytes = readFile(path);
-  watched_.push_back({path, recordLength, rule, bytes});
+  const bool exists = std::filesystem::exists(path);
+  if (exists) bytes = readFile(path);
+  watched_.push_back({path, recordLength, rule, bytes, exists});
 }
 
 void Scenario::writeFixtures() {
@@ -239,9 +241,10 @@ void Scenario::writeFixtures() {
   watch("word.wav", 1, FileRule::Kept);
   watch("add.SAY", VocabularyRecord::kLength, FileRule::Appended);
   watch("addwords.Lang", LanguageRecord::kLength, FileRule::Appended);
-  // Created by a scan of a file that did not exist (a blank record 1), or as the default file.
-  watch("nofile.SAY", VocabularyRecord::kLength, FileRule::Appended);
-  watch("nofile.Lang", LanguageRecord::kLength, FileRule::Appended);
+  // Named only as files to match, which matching reads and never makes.
+  watch("nofile.SAY", VocabularyRecord::kLength, FileRule::Kept);
+  watch("nofile.Lang", LanguageRecord::kLength, FileRule::Kept);
+  // Trained into as the default file to add.
   watch("control/New.SAY", VocabularyRecord::kLength, FileRule::Appended);
 }
 
@@ -489,7 +492,7 @@ void Scenario::checkFiles() {
     const std::vector<uint8_t> now = exists ? readFile(w.path) : std::vector<uint8_t>{};
     const std::string name = std::filesystem::path(w.path).filename().string();
     if (w.rule == FileRule::Kept) {
-      if (now != w.before) fault(name + " changed");
+      if (now != w.before || exists != w.existed) fault(name + " changed");
       continue;
     }
     if (!exists) continue;
