@@ -10,6 +10,7 @@
 #include "cli/CliWindows.h"
 #include "cli/Text.h"
 #include "platform/Numbers.h"
+#include "platform/SoundFile.h"
 
 namespace parlomat {
 
@@ -35,6 +36,8 @@ const char* usageText() {
          "  lang FILE.Lang --add WORD [--font F] [--time T] [--divisions D]\n"
          "       --protocol PATTERN=RATING...     append a word to a language file\n"
          "  listen [--capture FILE.wav] [--json]  hear a recording as if spoken, in virtual time\n"
+         "  train VOCABULARY WORD TAKE.wav...     train each file as one take of WORD\n"
+         "  recognise TAKE.wav... [--json]        recognise each file as a stored recording\n"
          "global options, applied in the order given:\n"
          "  --set MEMBER=VALUE    write a property of the control by its member name\n"
          "  --answer TEXT         answer the next message box (Yes, No, OK) or input box\n"
@@ -121,6 +124,8 @@ int run(CliContext& c, const Args& args) {
   if (command == "vocab") return vocabCommand(c, rest);
   if (command == "lang") return langCommand(c, rest);
   if (command == "listen") return listenCommand(c, rest);
+  if (command == "train") return trainCommand(c, rest);
+  if (command == "recognise") return recogniseCommand(c, rest);
   if (command == "help" || command == "--help" || command == "-h") {
     c.out << usageText();
     return kExitOk;
@@ -129,6 +134,20 @@ int run(CliContext& c, const Args& args) {
 }
 
 }  // namespace
+
+int32_t recordingRate(const ControlState& s) {
+  return s.recordingFrequency > 0 ? s.recordingFrequency : 22050;
+}
+
+std::optional<std::vector<uint8_t>> readSound(CliContext& c, const std::string& command,
+                                              const std::string& path, int32_t rate) {
+  try {
+    return readSoundAs8BitMono(path, rate);
+  } catch (const SoundFileError& e) {
+    c.err << "parlomat-cli: " << command << ": " << e.what() << "\n";
+    return std::nullopt;
+  }
+}
 
 CliContext::CliContext(std::ostream& o, std::ostream& e) : out(o), err(e), sim(programFolder()) {
   sim.dialogs.setStrict(false);

@@ -3,6 +3,7 @@
 // shared engine and the one control instance.
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ struct CliContext {
 
 using Args = std::vector<std::string>;
 
+// The rate the control records at: the sound of a file is heard at it.
+int32_t recordingRate(const ControlState& s);
+// A sound file as the microphone would deliver it at `rate` (8-bit mono); nothing, with a message
+// naming the file on the error stream, when it cannot be read.
+std::optional<std::vector<uint8_t>> readSound(CliContext& c, const std::string& command,
+                                              const std::string& path, int32_t rate);
+
 // Commands, each in its own file.
 int membersCommand(CliContext& c, const Args& args);
 int getCommand(CliContext& c, const Args& args);
@@ -47,5 +55,7 @@ int processCommand(CliContext& c, const Args& args);
 int vocabCommand(CliContext& c, const Args& args);
 int langCommand(CliContext& c, const Args& args);
 int listenCommand(CliContext& c, const Args& args);
+int trainCommand(CliContext& c, const Args& args);
+int recogniseCommand(CliContext& c, const Args& args);
 
 }  // namespace parlomat

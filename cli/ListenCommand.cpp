@@ -12,7 +12,6 @@
 #include "cli/CliContext.h"
 #include "cli/Json.h"
 #include "cli/Text.h"
-#include "platform/SoundFile.h"
 
 namespace parlomat {
 
@@ -119,14 +118,10 @@ int listenCommand(CliContext& c, const Args& args) {
   Parlomat& control = c.control();
   ControlState& s = c.engine->state;
   // Heard as the microphone delivers sound: 8-bit mono at the recording rate.
-  const int32_t heardRate = s.recordingFrequency > 0 ? s.recordingFrequency : 22050;
-  std::vector<uint8_t> recording;
-  try {
-    recording = readSoundAs8BitMono(*capture, heardRate);
-  } catch (const SoundFileError& e) {
-    c.err << "parlomat-cli: listen: " << e.what() << "\n";
-    return kExitFailed;
-  }
+  const int32_t heardRate = recordingRate(s);
+  std::optional<std::vector<uint8_t>> sound = readSound(c, "listen", *capture, heardRate);
+  if (!sound) return kExitFailed;
+  std::vector<uint8_t> recording = std::move(*sound);
 
   ListenScope scope{c};
   BoxEcho echo(c.err);

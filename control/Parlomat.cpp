@@ -602,23 +602,39 @@ void Parlomat::Stop_Real_Action() {
   if (colourFailure) std::rethrow_exception(colourFailure);
 }
 
-void Parlomat::Open_Specified_Wave_File_And_Process() {
+bool Parlomat::readyToProcess() {
   Engine& e = *engine_;
   ControlState& s = e.state;
   // Loading would replace the buffer the device is filling.
   if (PassHoldsBuffer(e)) {
     e.message(kListeningRefusal, "Parlomat Info", Buttons::Ok, Icon::Information);
-    return;
+    return false;
   }
   s.stopEverything = kNo;
   s.stopRequested = 0;
   s.showActivities = 0;
   s.stopRecordAndReset = kNo;
-  if (!LoadWaveFile(e, s.waveFileToOpen)) return;
+  return true;
+}
+
+void Parlomat::processLoaded() {
+  Engine& e = *engine_;
   if (!e.timer3->enabled() && !e.timer5->enabled()) {
-    s.onDemandMode = 1;
+    e.state.onDemandMode = 1;
     ProcessWholeSample(e);
   }
+}
+
+void Parlomat::Open_Specified_Wave_File_And_Process() {
+  if (!readyToProcess()) return;
+  if (!LoadWaveFile(*engine_, state().waveFileToOpen)) return;
+  processLoaded();
+}
+
+void Parlomat::ProcessSound(std::vector<uint8_t> samples, Int32 rate) {
+  if (!readyToProcess()) return;
+  LoadSamples(*engine_, std::move(samples), rate);
+  processLoaded();
 }
 
 void Parlomat::InitializeSound() {

@@ -39,6 +39,11 @@ class Parlomat : public DispatchObject {
 #undef PARLOMAT_PUT
 #undef PARLOMAT_METHOD
 
+  // Not a member of the interface, for the programs built with the control: processes sound that
+  // is already in the capture format (unsigned 8-bit mono at `rate`) as
+  // Open_Specified_Wave_File_And_Process processes a loaded wave file.
+  void ProcessSound(std::vector<uint8_t> samples, Int32 rate);
+
   const std::vector<MemberInfo>& members() const override;
   Variant invoke(const std::string& name, std::span<const Variant> args) override;
 
@@ -50,6 +55,9 @@ class Parlomat : public DispatchObject {
   }
 
  private:
+  // The steps before and after loading a sample to process on request.
+  bool readyToProcess();
+  void processLoaded();
   std::string indexedEntry(const ResultList& array, int32_t count);
   int32_t timelengthAt(const std::vector<int32_t>& lengths, int32_t counter);
   std::string fontAt(int k);

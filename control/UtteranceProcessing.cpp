@@ -134,6 +134,7 @@ void recogniseDivisions(Engine& e) {
       }
       if (isYes(s.speechEcho)) EchoDivision(e, start, end);
       method.recogniseWord(e, Driver::Listening, start, end);
+      if (e.wordRecognised) e.wordRecognised(start, end);
     }
   }
   ShowStatusPicture(e, 1);

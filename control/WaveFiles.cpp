@@ -104,6 +104,16 @@ WaveFormat formatFrom(const uint8_t* r) {
   return w;
 }
 
+// The loaded sound becomes the sample, as long as it is.
+void useSamples(ControlState& s, std::vector<uint8_t> bytes) {
+  s.sampleBuffer = std::move(bytes);
+  s.waveHeader.data = s.sampleBuffer.data();
+  s.waveHeader.bufferLength = static_cast<int32_t>(s.sampleBuffer.size());
+  s.waveHeader.flags = 0;
+  s.waveHeader.loops = 0;
+  s.sampleCount = static_cast<int32_t>(s.sampleBuffer.size());
+}
+
 }  // namespace
 
 bool LoadWaveFile(Engine& e, const std::string& path) {
@@ -143,13 +153,20 @@ bool LoadWaveFile(Engine& e, const std::string& path) {
   if (got <= 0) return fail(" Corrupt wave data");
   bytes.resize(static_cast<size_t>(got));
 
-  s.sampleBuffer = std::move(bytes);
-  s.waveHeader.data = s.sampleBuffer.data();
-  s.waveHeader.bufferLength = static_cast<int32_t>(got);
-  s.waveHeader.flags = 0;
-  s.waveHeader.loops = 0;
-  s.sampleCount = static_cast<int32_t>(got);
+  useSamples(s, std::move(bytes));
   return true;
+}
+
+void LoadSamples(Engine& e, std::vector<uint8_t> samples, int32_t rate) {
+  ControlState& s = e.state;
+  WaveFormat& f = s.waveFormat;
+  f.formatTag = 1;
+  f.channels = 1;
+  f.samplesPerSec = rate;
+  f.avgBytesPerSec = rate;
+  f.blockAlign = 1;
+  f.bitsPerSample = 8;
+  useSamples(s, std::move(samples));
 }
 
 }  // namespace parlomat

@@ -1,6 +1,8 @@
 #pragma once
 // Loading a stored RIFF wave file into the sample buffer.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 
@@ -12,5 +14,9 @@ namespace parlomat {
 // however malformed, is read past its end; a data chunk cut short by the end of the file loads the
 // bytes that are there.
 bool LoadWaveFile(Engine& e, const std::string& path);
+
+// Sound already in the capture format (unsigned 8-bit mono at `rate`) becomes the sample, as a
+// loaded wave file of that format would.
+void LoadSamples(Engine& e, std::vector<uint8_t> samples, int32_t rate);
 
 }  // namespace parlomat

@@ -66,6 +66,7 @@ void ProcessWholeSample(Engine& e) {
     s.wordSeparator.assign(1, ' ');
     if (isYes(s.wordsOneByOne)) ClearProbableChars(s);
     method.recogniseWord(e, Driver::WholeSample, start, end);
+    if (e.wordRecognised) e.wordRecognised(start, end);
   }
   ShowStatusPicture(e, 1);
 }

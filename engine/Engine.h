@@ -33,6 +33,9 @@ class Engine {
   std::unique_ptr<SpeechMethod> valleyMethod, templateMethod;
   // Told of every division run and segment analysis (the CLI's trace); may be null.
   AnalysisObserver* analysisObserver = nullptr;
+  // Told after each word the method recognised (or trained), with its positions in sampleBuffer;
+  // may be empty.
+  std::function<void(int32_t start, int32_t end)> wordRecognised;
   // Told each time rankWords has published the seven Platinum words of a ranked set; may be empty.
   std::function<void()> wordsRanked;
   // A pass that hears word by word. The device always holds the buffer after the one it fills,

@@ -136,12 +136,17 @@ void TemplateMethod::clearWords(Engine& e) {
   std::fill(st.divisionEnd.begin(), st.divisionEnd.end(), 0);
 }
 
-bool TemplateMethod::findWords(Engine& e, Driver, int32_t n) {
+bool TemplateMethod::findWords(Engine& e, Driver d, int32_t n) {
   ControlState& s = e.state;
   AnalysisState& st = s.analysis;
-  const std::vector<templates::WordSpan> words =
+  std::vector<templates::WordSpan> words =
       templates::findWords(stretchOf(s, 0, n + 1), bufferRate(s));
   if (words.empty()) return false;
+  // A loaded recording that is trained is one take: its words, from the first to the last, are
+  // one stretch (a word said with a pause in it stays whole).
+  if (d == Driver::WholeSample && s.addToVocabulary == 1) {
+    words = {{words.front().start, words.back().end}};
+  }
   const int32_t count = static_cast<int32_t>(std::min<size_t>(words.size(), INT16_MAX));
   if (st.divisionStart.size() <= static_cast<size_t>(count)) SizeList(st.divisionStart, count);
   if (st.divisionEnd.size() <= static_cast<size_t>(count)) SizeList(st.divisionEnd, count);
@@ -223,8 +228,11 @@ void TemplateMethod::matchFile(Engine& e, Driver d, const std::string& path, boo
   if (r.accepted(s.templateAcceptance)) {
     for (const templates::WordScore& w : r.ranked) {
       if (w.distance >= templates::TimeWarp::kInfinite) break;
-      // A percentage as the valleys give it: 99 at most.
-      m.vocabularyCandidates.push_back({w.word, std::min(w.confidence, 99)});
+      // A percentage as the valleys give it, 99 at most; the accepted word ranks even when its
+      // confidence is nil (acceptance 0 takes the nearest word whatever), the others only when
+      // they have some.
+      const int floor = m.vocabularyCandidateCount == 0 ? 1 : 0;
+      m.vocabularyCandidates.push_back({w.word, std::clamp(w.confidence, floor, 99)});
       ++m.vocabularyCandidateCount;
     }
   }

@@ -15,6 +15,12 @@ std::string lower(std::string s) {
 bool ScriptedDialogs::next(DialogRecord& r, std::string& out) {
   if (onShow) onShow(r);
   if (queue_.empty()) {
+    if (answerer) {
+      if (std::optional<std::string> a = answerer(r)) {
+        out = *a;
+        return true;
+      }
+    }
     if (strict_ && onUnexpected) onUnexpected(r);
     return false;
   }

@@ -4,6 +4,7 @@
 // gets the safe answer: No for Yes/No, OK for OK, cancel for input and file boxes.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class ScriptedDialogs : public Dialogs {
   std::function<void(const DialogRecord&)> onUnexpected;
   // Called for every box as it is shown (the CLI echoes boxes to standard error).
   std::function<void(const DialogRecord&)> onShow;
+  // Answers a box when nothing is queued: the answer, or nothing for the safe answer.
+  std::function<std::optional<std::string>(const DialogRecord&)> answerer;
 
   const std::vector<DialogRecord>& shown() const { return shown_; }
   size_t pending() const { return queue_.size(); }
