@@ -155,6 +155,9 @@ TEST(QtDialogs, OpenFileReturnsTheChosenPathOrTheGivenNameOnCancel) {
       if (c.choose.empty()) {
         dialog->reject();
       } else {
+        // A visible dialog leaves its name box alone while the box has the focus, as a user
+        // typing in it would expect; take the focus away so the choice is written there.
+        if (QWidget* focused = dialog->focusWidget()) focused->clearFocus();
         dialog->selectFile(QString::fromUtf8(c.choose.c_str()));
         // accept() is protected in QFileDialog; through QDialog it runs the file dialog's own.
         static_cast<QDialog*>(dialog)->accept();
