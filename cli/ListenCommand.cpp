@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/BoxEcho.h"
 #include "cli/CliContext.h"
 #include "cli/Json.h"
 #include "cli/Text.h"
@@ -42,40 +43,10 @@ void printRanking(std::ostream& out, const ControlState& s, bool asJson, double 
   out << "\n";
 }
 
-// Echoes message boxes to the error stream once each: the cycle may repeat a box at every tick,
-// and a run of the same box is told as one line with its count.
-class BoxEcho {
- public:
-  explicit BoxEcho(std::ostream& err) : err_(err) {}
-  void show(const DialogRecord& r) {
-    const std::string line = "[" + r.title + "] " + r.text;
-    if (line == last_) {
-      ++repeats_;
-      return;
-    }
-    flush();
-    err_ << line << "\n";
-    last_ = line;
-  }
-  void flush() {
-    if (repeats_ > 0) err_ << "[the same box " << repeats_ << " more times]\n";
-    repeats_ = 0;
-  }
-
- private:
-  std::ostream& err_;
-  std::string last_;
-  int64_t repeats_ = 0;
-};
-
-// Puts the context's box echo and the engine's ranking hook back however the command ends.
+// Takes the engine's ranking hook back however the command ends.
 struct ListenScope {
   CliContext& c;
-  std::function<void(const DialogRecord&)> savedEcho = c.sim.dialogs.onShow;
-  ~ListenScope() {
-    c.sim.dialogs.onShow = savedEcho;
-    c.engine->wordsRanked = nullptr;
-  }
+  ~ListenScope() { c.engine->wordsRanked = nullptr; }
 };
 
 // How long one capture pass records, in microseconds: the buffer at the recording rate, or the
@@ -124,8 +95,7 @@ int listenCommand(CliContext& c, const Args& args) {
   std::vector<uint8_t> recording = std::move(*sound);
 
   ListenScope scope{c};
-  BoxEcho echo(c.err);
-  c.sim.dialogs.onShow = [&echo](const DialogRecord& r) { echo.show(r); };
+  BoxEcho echo(c);
   SimEventLoop& loop = c.sim.loop;
   SimWaveIn& microphone = c.sim.waveIn;
   c.engine->wordsRanked = [&c, &s, &microphone, asJson, heardRate] {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/BoxEcho.h"
 #include "cli/CliContext.h"
 #include "cli/Json.h"
 #include "engine/Delayer.h"
@@ -114,6 +115,7 @@ int recogniseCommand(CliContext& c, const Args& args) {
 
   std::vector<Segment> segments;
   std::string golden, points;
+  BoxEcho echo(c);
   WordHook hook{*c.engine};
   c.engine->wordRecognised = [&](int32_t start, int32_t end) {
     const std::string nowGolden = trimSpaces(s.goldenChara);
