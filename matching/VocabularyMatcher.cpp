@@ -90,30 +90,34 @@ void scanVocabularyFile(Engine& e, const std::string& path, bool notFirstFile) {
     closeRecordFile(e);
     // Told once the file is closed: calls served while the box is shown may use the shared handle
     // and the working record.
-    if (isYes(s.unrecognizableNotification) && !m.vocabularyFound) {
-      e.message(
-          "File is empty or the speech sample was not matched. Also check the number of files you "
-          "have specified and the number you have opted for the Number_of_files_to_scan",
-          kVocabularyTitle, Buttons::Ok, Icon::None);
-    }
-    e.platform.loop->pumpOnce();
-
-    bool add = false;
-    if (isYes(s.anytimeVocabularyAddition)) {
-      PumpMessages(e, 20000);
-      add = e.message("Add this to vocabulary ?", kVocabularyTitle, Buttons::YesNo, Icon::None) ==
-            Answer::Yes;
-    }
-    if (add) {
-      e.platform.loop->pumpOnce();
-      trainAfterScan(e);
-    } else {
-      rankCharacters(e, notFirstFile);
-    }
+    if (concludeScan(e, notFirstFile)) trainAfterScan(e);
   } catch (const std::exception&) {
     closeRecordFile(e);
     reportScanFailure(e);
   }
+}
+
+bool concludeScan(Engine& e, bool notFirstFile) {
+  ControlState& s = e.state;
+  if (isYes(s.unrecognizableNotification) && !s.matching.vocabularyFound) {
+    e.message(
+        "File is empty or the speech sample was not matched. Also check the number of files you "
+        "have specified and the number you have opted for the Number_of_files_to_scan",
+        kVocabularyTitle, Buttons::Ok, Icon::None);
+  }
+  e.platform.loop->pumpOnce();
+  bool add = false;
+  if (isYes(s.anytimeVocabularyAddition)) {
+    PumpMessages(e, 20000);
+    add = e.message("Add this to vocabulary ?", kVocabularyTitle, Buttons::YesNo, Icon::None) ==
+          Answer::Yes;
+  }
+  if (add) {
+    e.platform.loop->pumpOnce();
+    return true;
+  }
+  rankCharacters(e, notFirstFile);
+  return false;
 }
 
 void rankCharacters(Engine& e, bool notFirstFile) {

@@ -13,6 +13,11 @@ namespace parlomat {
 // processing. File errors and a 4001st candidate show the BVMTD box and end the scan.
 void scanVocabularyFile(Engine& e, const std::string& path, bool notFirstFile);
 
+// What follows the scoring of a vocabulary file, whatever scored it: the notice when nothing was
+// matched, then the offer to add the processing to the vocabulary (when enabled) or the ranking.
+// True when the user chose to add it: the caller then trains it.
+bool concludeScan(Engine& e, bool notFirstFile);
+
 // Ranks the candidate list of the file just scanned into seven slots and stores one ranked set.
 void rankCharacters(Engine& e, bool notFirstFile);
 

@@ -27,7 +27,6 @@ static_assert(kDefaultTemplateAcceptance == templates::kDefaultAcceptance,
 
 namespace {
 
-constexpr const char* kVocabularyTitle = "Parlomat Vocabulary Development";
 constexpr int kDefaultRate = 22050;
 
 // The rate of the sound in sampleBuffer: a loaded file's own, or the recording frequency.
@@ -237,25 +236,7 @@ void TemplateMethod::matchFile(Engine& e, Driver d, const std::string& path, boo
     }
   }
   m.vocabularyFound = m.vocabularyCandidateCount > 0;
-  if (isYes(s.unrecognizableNotification) && !m.vocabularyFound) {
-    e.message(
-        "File is empty or the speech sample was not matched. Also check the number of files you "
-        "have specified and the number you have opted for the Number_of_files_to_scan",
-        kVocabularyTitle, Buttons::Ok, Icon::None);
-  }
-  e.platform.loop->pumpOnce();
-  bool add = false;
-  if (isYes(s.anytimeVocabularyAddition)) {
-    PumpMessages(e, 20000);
-    add = e.message("Add this to vocabulary ?", kVocabularyTitle, Buttons::YesNo, Icon::None) ==
-          Answer::Yes;
-  }
-  if (add) {
-    e.platform.loop->pumpOnce();
-    if (!s.vocabularyFileToAdd.empty()) train(e, d, start, end);
-  } else {
-    rankCharacters(e, notFirstFile);
-  }
+  if (concludeScan(e, notFirstFile) && !s.vocabularyFileToAdd.empty()) train(e, d, start, end);
 }
 
 void TemplateMethod::train(Engine& e, Driver d, int32_t start, int32_t end) {
