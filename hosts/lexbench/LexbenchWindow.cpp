@@ -956,8 +956,10 @@ void LexbenchWindow::refreshResults() {
     if (!v) return std::nullopt;
     return qt::fromLatin1(v->toText());
   };
+  // Ten times a second, mostly the same texts: a box is touched only when its text changes, so
+  // an unchanged window is not laid out and drawn again.
   auto put = [](auto* target, const std::optional<QString>& v) {
-    if (v) target->setText(*v);
+    if (v && target->text() != *v) target->setText(*v);
   };
   put(label2_, whole32("Probable_no_of_words_recognized"));
   put(label4_, whole32("Current_Word_no_Processed"));
@@ -979,13 +981,14 @@ void LexbenchWindow::refreshResults() {
   };
   for (int i = 1; i <= 11; ++i) put(text_[i], text(kTexts[i]));
   if (auto v = read("Platinum_Word_2_Percentage")) {
-    text_[12]->setText(QString::number(v->toInt16()));
+    put(text_[12], QString::number(v->toInt16()));
   }
   auto word = read("Platinum_Word_1");
   auto percent = read("Platinum_Word_1_Percentage");
   if (word && percent) {
-    labResult_->setPlainText(qt::fromLatin1(word->toText()) + QLatin1Char(' ') +
-                             QString::number(percent->toInt16()));
+    const QString result =
+        qt::fromLatin1(word->toText()) + QLatin1Char(' ') + QString::number(percent->toInt16());
+    if (labResult_->toPlainText() != result) labResult_->setPlainText(result);
   }
 }
 
