@@ -199,6 +199,8 @@ TEST_F(Lexbench, LoadOfANewEmptyFileAppliesNothingAndStartSendsTheThirtyStepsInO
       "Notify_if_no_language_match text:NO",
       "Consider_this_Lang_File_to_Add text:" + f,
       "Consider_this_Lang_File_to_match text:" + f,
+      "Recognition_Method text:VALLEYS",
+      "Template_Acceptance int16:50",
       "Start_Real_Action text:YES byte:255 byte:0 byte:0",
   };
   EXPECT_EQ(takeCalls(), expected);
