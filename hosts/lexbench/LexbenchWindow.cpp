@@ -477,7 +477,8 @@ void LexbenchWindow::buildMenus() {
         inputMenu_ = sub;
         // The inputs come and go: the list is made afresh each time the menu opens.
         connect(sub, &QMenu::aboutToShow, this, [this] { fillInputDeviceMenu(); });
-        fillInputDeviceMenu();
+        // The system is asked only when the menu opens (its audio layer wakes for that).
+        fillInputDeviceMenu(false);
       }
     }
   }
@@ -992,7 +993,7 @@ void LexbenchWindow::chooseInputDevice(const QByteArray& id, const QString& name
   showListeningCaptions();
 }
 
-void LexbenchWindow::fillInputDeviceMenu() {
+void LexbenchWindow::fillInputDeviceMenu(bool askSystem) {
   if (!inputMenu_) return;
   for (QAction* a : inputMenu_->actions()) {
     items_.erase(a->objectName().toStdString());
@@ -1015,6 +1016,7 @@ void LexbenchWindow::fillInputDeviceMenu() {
     }
   };
   add("mnuIDdefault", QStringLiteral("System &default input"), {}, {}, true);
+  if (!askSystem) return;
   inputMenu_->addSeparator();
   const std::vector<AudioInput> inputs =
       services_.inputs ? services_.inputs->available() : std::vector<AudioInput>{};
@@ -1065,7 +1067,6 @@ void LexbenchWindow::applyListeningSettings() {
     }
   }
   showListeningCaptions();
-  fillInputDeviceMenu();
 }
 
 void LexbenchWindow::saveListeningSettings() {

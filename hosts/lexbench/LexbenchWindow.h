@@ -71,8 +71,9 @@ class LexbenchWindow : public QMainWindow {
   void chooseRecognitionMethod(const std::string& method);
   void templateAcceptanceClicked();
   void chooseInputDevice(const QByteArray& id, const QString& name);
-  // Lists the system's inputs in the Input Device menu, the chosen one marked.
-  void fillInputDeviceMenu();
+  // Lists the system's inputs in the Input Device menu, the chosen one marked; without asking
+  // the system, only the choice of its default input.
+  void fillInputDeviceMenu(bool askSystem = true);
 
  signals:
   // The unload step has run: the settings file is closed and ComingSplash is showing.
