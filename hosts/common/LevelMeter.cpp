@@ -9,6 +9,7 @@ namespace parlomat::hosts {
 namespace {
 constexpr int kFrame = 1;
 const QColor kGround(24, 24, 24);
+const QColor kLiveGround(14, 44, 20);
 const QColor kGreen(40, 200, 70);
 const QColor kYellow(230, 200, 40);
 const QColor kRed(220, 40, 40);
@@ -55,6 +56,7 @@ int LevelMeter::pixelsFor(double dbfs, int width) {
 LevelMeter::Drawn LevelMeter::drawnFor(const LevelReading& r) const {
   const int inside = std::max(0, width() - 2 * kFrame);
   Drawn d;
+  d.live = r.live;
   if (!r.live) return d;
   d.bar = pixelsFor(r.rmsDbfs(), inside);
   d.peak = pixelsFor(r.peakDbfs(), inside);
@@ -84,7 +86,7 @@ void LevelMeter::paintEvent(QPaintEvent*) {
   const QRect all = rect();
   p.fillRect(all, kScale);
   const QRect inside = all.adjusted(kFrame, kFrame, -kFrame, -kFrame);
-  p.fillRect(inside, kGround);
+  p.fillRect(inside, drawn_.live ? kLiveGround : kGround);
   const int w = inside.width();
   if (notice_.isEmpty() && drawn_.bar > 0) {
     // The bar in its zones: each part of it takes the colour of the zone it is in.

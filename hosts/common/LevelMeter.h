@@ -2,7 +2,8 @@
 // A live input level meter: a bar of the sound's loudness (its root mean square) on a decibel
 // scale from kLowestDb to 0 dBFS, with a mark at its peak; green, yellow from kLoudDb, red from
 // kClipDb. While active it reads its source every kRefreshMs and is drawn again only when what
-// it shows changes (silence costs nothing); inactive, it reads nothing and shows an empty bar.
+// it shows changes (silence costs nothing); a device that runs shows on a dark green ground even
+// in silence. Inactive, it reads nothing and shows an empty grey bar.
 // A notice (say, that the device stopped) is written over the bar in place of the level.
 #include <QString>
 #include <QTimer>
@@ -51,6 +52,7 @@ class LevelMeter : public QWidget {
  private:
   // What the bar shows, in pixels: two readings that draw alike need no new drawing.
   struct Drawn {
+    bool live = false;
     int bar = 0;
     int peak = 0;
     bool operator==(const Drawn&) const = default;

@@ -66,7 +66,8 @@ TEST(LevelMeter, PlacesLevelsOnADecibelScale) {
 }
 
 // The bar takes the colour of the zone it reaches; a notice replaces it. A reading that draws as
-// the one shown (silence after silence, a change too small to move the bar) is not drawn again.
+// the one shown (silence after silence, a change too small to move the bar) is not drawn again;
+// a device that starts or stops running is (its ground shows it).
 TEST(LevelMeter, DrawsTheLevelInItsZonesAndOnlyWhenItsPictureChanges) {
   LevelMeter meter;
   meter.resize(200, 16);
@@ -82,8 +83,10 @@ TEST(LevelMeter, DrawsTheLevelInItsZonesAndOnlyWhenItsPictureChanges) {
   };
   const Case cases[] = {
       {"silence, not listening", {}, false, false, false, false},
-      {"silence, listening", live(LevelReading::kFloorDb, LevelReading::kFloorDb), false, false,
+      {"silence, listening", live(LevelReading::kFloorDb, LevelReading::kFloorDb), true, false,
        false, false},
+      {"silence again", live(LevelReading::kFloorDb, LevelReading::kFloorDb), false, false, false,
+       false},
       {"speech", live(-30, -20), true, true, false, false},
       {"the same speech", live(-30, -20), false, true, false, false},
       {"speech a hair louder", live(-29.99, -19.99), false, true, false, false},
