@@ -20,8 +20,8 @@ HostRuntime::~HostRuntime() {
 }
 
 HostServices HostRuntime::services() {
-  return HostServices{qt.registry, qt.dialogs, qt.files, folder_,
-                      [] { QCoreApplication::exit(0); }};
+  return HostServices{qt.registry, qt.dialogs, qt.files, folder_, [] { QCoreApplication::exit(0); },
+                      &qt.inputs};
 }
 
 }  // namespace parlomat::hosts

@@ -1,12 +1,17 @@
 #pragma once
 // What a host window is given: where to create its control, how to ask the user, how to open
-// its record files, its program folder and how to end the program. Tests pass simulated ones.
+// its record files, its program folder, how to end the program, and the audio inputs to choose
+// from and to show the level of. Tests pass simulated ones.
 #include <functional>
 #include <string>
 
 #include "platform/ComponentRegistry.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordFile.h"
+
+namespace parlomat {
+class AudioInputs;
+}
 
 namespace parlomat::hosts {
 
@@ -17,6 +22,8 @@ struct HostServices {
   std::string folder;  // the program's folder, without a trailing separator
   // Ends the program at once; the default quits the application's event loop.
   std::function<void()> endProgram;
+  // The sound card's input and the recording device's level; none in tests that do not need it.
+  AudioInputs* inputs = nullptr;
 
   // The program's folder, the separator and a name.
   std::string inFolder(const std::string& name) const { return folder + "/" + name; }

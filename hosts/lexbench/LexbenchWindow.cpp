@@ -20,9 +20,11 @@
 
 #include "engine/Engine.h"
 #include "hosts/common/ControlCalls.h"
+#include "hosts/common/LevelMeter.h"
 #include "hosts/common/ParlomatWidget.h"
 #include "platform/Numbers.h"
 #include "platform/RecordFile.h"
+#include "platform/qt/AudioInputs.h"
 #include "platform/qt/QtText.h"
 
 namespace parlomat::lexbench {
@@ -240,6 +242,19 @@ const ApplyStep kApplySteps[] = {
      "Consider this lang file to match: ", true},
 };
 
+// The recognition methods of the Recognition Settings menu.
+struct MethodChoice {
+  const char* menu;
+  const char* caption;
+  const char* word;
+};
+const MethodChoice kMethods[] = {
+    {"mnuRMV", "&Valleys (spectral)", kValleys},
+    {"mnuRMT", "&Templates (trained takes)", kTemplates},
+};
+constexpr const char* kMethodMenu = "mnuRSrm";
+constexpr const char* kInputMenu = "mnuRSid";
+
 // The menu tree: each top menu, then its items; a submenu's items follow it, indented by ">".
 struct MenuEntry {
   const char* name;
@@ -290,6 +305,11 @@ const TopMenu kMenus[] = {
       {"mnuLSnnom", "&Notify if no language match"},
       {"mnuLSfta", "&File to Add :"},
       {"mnuLSftm", "&File to match :"}}},
+    {"mnuRS",
+     "&Recognition Settings",
+     {{">mnuRSrm", "&Recognition Method"},
+      {"mnuRSta", "&Template Acceptance"},
+      {">mnuRSid", "&Input Device"}}},
     {"mnuabo", "&About", {{"mnuab(1)", "&About "}}},
     {"mnuCU", "&Coming up", {{"mnuCUG", "&Coming Parlomat Upgradations"}}},
 };
@@ -395,10 +415,13 @@ LexbenchWindow::LexbenchWindow(hosts::HostServices services, QWidget* parent)
   toggle_ = true;
   item("mnuSSS")->setEnabled(false);
   command4_->setEnabled(false);
+  if (services_.inputs) services_.inputs->choose(listening_.inputDevice);
+  showListeningCaptions();
 }
 
 LexbenchWindow::~LexbenchWindow() {
   timer1_->stop();
+  meter_->setActive(false);
   file_.reset();
   // The control goes first, while the window is whole: its shutdown pumps events, and the
   // window's handlers, finding no control, then do nothing.
@@ -446,6 +469,16 @@ void LexbenchWindow::buildMenus() {
       for (const ChoiceGroup& g : kChoiceGroups) {
         if (std::string(g.parent) != name) continue;
         for (const Choice& c : g.choices) addItem(sub, c.menu, c.caption);
+      }
+      if (std::string(name) == kMethodMenu) {
+        for (const MethodChoice& m : kMethods) addItem(sub, m.menu, m.caption);
+      }
+      if (std::string(name) == kInputMenu) {
+        inputMenu_ = sub;
+        // The inputs come and go: the list is made afresh each time the menu opens.
+        connect(sub, &QMenu::aboutToShow, this, [this] { fillInputDeviceMenu(); });
+        // The system is asked only when the menu opens (its audio layer wakes for that).
+        fillInputDeviceMenu(false);
       }
     }
   }
@@ -577,6 +610,18 @@ void LexbenchWindow::buildFace() {
     counters->addSpacing(14);
   }
   counters->addStretch(1);
+  auto* levelLabel = new QLabel(QStringLiteral("Input level :"), face);
+  levelLabel->setObjectName(QStringLiteral("LevelLabel"));
+  meter_ = new hosts::LevelMeter(face);
+  meter_->setFixedSize(180, 16);
+  meter_->setToolTip(
+      QStringLiteral("How loud the microphone hears, while listening (from -60 dB to full scale)"));
+  if (services_.inputs) {
+    AudioInputs* inputs = services_.inputs;
+    meter_->setSource([inputs] { return inputs->level(); });
+  }
+  counters->addWidget(levelLabel);
+  counters->addWidget(meter_);
 
   struct Button {
     const char* name;
@@ -636,7 +681,10 @@ void LexbenchWindow::buildFace() {
   timer1_ = new QTimer(this);
   timer1_->setObjectName(QStringLiteral("Timer1"));
   timer1_->setInterval(kRefreshMs);
-  connect(timer1_, &QTimer::timeout, this, [this] { refreshResults(); });
+  connect(timer1_, &QTimer::timeout, this, [this] {
+    refreshResults();
+    showInputState();
+  });
 }
 
 void LexbenchWindow::onTriggered(QAction* a, std::function<void()> handler) {
@@ -668,6 +716,11 @@ void LexbenchWindow::connectItems() {
     const std::string name = "mnuBVSftm" + std::to_string(k);
     onTriggered(item(name.c_str()), [this, k] { matchFileClicked(k); });
   }
+  for (const MethodChoice& m : kMethods) {
+    const std::string word = m.word;
+    onTriggered(item(m.menu), [this, word] { chooseRecognitionMethod(word); });
+  }
+  onTriggered(item("mnuRSta"), [this] { templateAcceptanceClicked(); });
   onTriggered(item("mnuab(1)"), [this] { showSplash(); });
   onTriggered(item("mnuCUG"), [this] { showComingSplash(); });
 }
@@ -746,6 +799,7 @@ void LexbenchWindow::loadSettings() {
   applySettings();
   command4_->setEnabled(true);
   toggle_ = false;
+  loadListeningSettings();
 }
 
 void LexbenchWindow::saveSettings() {
@@ -795,6 +849,7 @@ void LexbenchWindow::saveSettings() {
   }
   record_ = r;
   applySettings();
+  saveListeningSettings();
 }
 
 void LexbenchWindow::applySettings() {
@@ -901,9 +956,188 @@ void LexbenchWindow::matchFileClicked(int k) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The Recognition Settings menu and its file.
+
+namespace {
+// A Qt text in a message, which takes single-byte characters.
+std::string messageText(const QString& text) {
+  return text.toLatin1().toStdString();
+}
+}  // namespace
+
+void LexbenchWindow::showListeningCaptions() {
+  setCaption(kMethodMenu, "Recognition Method : " + listening_.recognitionMethod);
+  for (const MethodChoice& m : kMethods) {
+    setCheck(item(m.menu), listening_.recognitionMethod == m.word);
+  }
+  setCaption("mnuRSta", "Template Acceptance : " + std::to_string(listening_.templateAcceptance));
+  const std::string input = listening_.inputDevice.isEmpty()
+                                ? std::string("System default")
+                                : messageText(listening_.inputDeviceName.isEmpty()
+                                                  ? QString::fromUtf8(listening_.inputDevice)
+                                                  : listening_.inputDeviceName);
+  setCaption(kInputMenu, "Input Device : " + input);
+}
+
+void LexbenchWindow::chooseRecognitionMethod(const std::string& method) {
+  if (!send("Recognition_Method", Variant(method))) return;
+  listening_.recognitionMethod = method;
+  showListeningCaptions();
+}
+
+void LexbenchWindow::templateAcceptanceClicked() {
+  const std::string answer = services_.dialogs.inputBox(
+      "Enter how sure the template method must be to accept a word, from 0 (anything) to 100",
+      "Acceptance :", std::to_string(listening_.templateAcceptance));
+  if (trimSpaces(answer).empty()) return;
+  bool ok = false;
+  const int n = QString::fromLatin1(trimSpaces(answer).c_str()).toInt(&ok);
+  if (!ok || n < 0 || n > 100) {
+    tell("\"" + answer +
+         "\" is not a whole number from 0 to 100, which Template_Acceptance takes. Nothing was "
+         "sent or stored.");
+    return;
+  }
+  if (!send("Template_Acceptance", Variant(static_cast<int16_t>(n)))) return;
+  listening_.templateAcceptance = n;
+  showListeningCaptions();
+}
+
+void LexbenchWindow::chooseInputDevice(const QByteArray& id, const QString& name) {
+  listening_.inputDevice = id;
+  listening_.inputDeviceName = id.isEmpty() ? QString() : name;
+  fallbackTold_ = false;
+  if (services_.inputs) services_.inputs->choose(id);
+  showListeningCaptions();
+}
+
+void LexbenchWindow::fillInputDeviceMenu(bool askSystem) {
+  if (!inputMenu_) return;
+  for (QAction* a : inputMenu_->actions()) {
+    items_.erase(a->objectName().toStdString());
+    inputMenu_->removeAction(a);
+    // Out of the window's children at once (found by name no more), deleted once idle.
+    a->setParent(nullptr);
+    a->deleteLater();
+  }
+  const QByteArray chosen = listening_.inputDevice;
+  auto add = [&](const char* name, const QString& caption, const QByteArray& id,
+                 const QString& deviceName, bool enabled) {
+    auto* a = new QAction(caption, inputMenu_);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setEnabled(enabled);
+    setCheck(a, id == chosen);
+    inputMenu_->addAction(a);
+    items_[name] = a;
+    if (enabled) {
+      onTriggered(a, [this, id, deviceName] { chooseInputDevice(id, deviceName); });
+    }
+  };
+  add("mnuIDdefault", QStringLiteral("System &default input"), {}, {}, true);
+  if (!askSystem) return;
+  inputMenu_->addSeparator();
+  const std::vector<AudioInput> inputs =
+      services_.inputs ? services_.inputs->available() : std::vector<AudioInput>{};
+  bool chosenThere = chosen.isEmpty();
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const AudioInput& in = inputs[i];
+    QString caption = in.name;
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (in.isDefault) caption += QStringLiteral("  (default)");
+    const std::string name = "mnuID" + std::to_string(i + 1);
+    add(name.c_str(), caption, in.id, in.name, true);
+    chosenThere = chosenThere || in.id == chosen;
+  }
+  if (!chosenThere) {
+    // The chosen input is gone for now: it stays chosen, shown for what it is.
+    QString caption = listening_.inputDeviceName.isEmpty() ? QString::fromUtf8(chosen)
+                                                           : listening_.inputDeviceName;
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    add("mnuIDgone", caption + QStringLiteral("  (not connected)"), chosen,
+        listening_.inputDeviceName, false);
+  }
+  if (inputs.empty()) {
+    add("mnuIDnone", QStringLiteral("No audio input was found"), "-", {}, false);
+  }
+}
+
+void LexbenchWindow::loadListeningSettings() {
+  const std::string path = services_.inFolder(kListeningSettingsFileName);
+  ListeningSettingsRead r = readListeningSettings(path);
+  if (!r.problem.empty()) {
+    tell("Some of the settings in " + path + " could not be read (" + r.problem +
+         "); they take their defaults. The other settings were loaded; Save Settings writes the "
+         "file afresh.");
+  }
+  listening_ = r.settings;
+  applyListeningSettings();
+}
+
+void LexbenchWindow::applyListeningSettings() {
+  // The method and the acceptance reach the control with the other settings at Start.
+  if (services_.inputs) {
+    services_.inputs->choose(listening_.inputDevice);
+    bool fallsBack = false;
+    if (!services_.inputs->hearsFile()) {
+      const std::optional<AudioInput> used = services_.inputs->inUse(&fallsBack);
+      if (fallsBack) tellInputFallback(used ? std::optional<QString>(used->name) : std::nullopt);
+      fallbackTold_ = fallsBack;
+    }
+  }
+  showListeningCaptions();
+}
+
+void LexbenchWindow::saveListeningSettings() {
+  const std::string path = services_.inFolder(kListeningSettingsFileName);
+  const std::string problem = writeListeningSettings(path, listening_);
+  if (problem.empty()) return;
+  tell(
+      "The recognition method, the template acceptance and the input device could not be saved "
+      "in " +
+      path + " (" + problem + "). The other settings were saved; try saving again.");
+}
+
+void LexbenchWindow::tellInputFallback(const std::optional<QString>& instead) {
+  const QString name = listening_.inputDeviceName.isEmpty()
+                           ? QString::fromUtf8(listening_.inputDevice)
+                           : listening_.inputDeviceName;
+  std::string text = "The input device \"" + messageText(name) + "\" is not connected. ";
+  text += instead ? "Lexbench records from the default input \"" + messageText(*instead) +
+                        "\" until it is back, or until you choose another input in Recognition "
+                        "Settings > Input Device."
+                  : std::string("No other input was found either.");
+  tell(text);
+}
+
+bool LexbenchWindow::inputReady() {
+  AudioInputs* inputs = services_.inputs;
+  if (!inputs || inputs->hearsFile()) return true;
+  bool fallsBack = false;
+  const std::optional<AudioInput> used = inputs->inUse(&fallsBack);
+  if (!used) {
+    tell(
+        "No audio input was found: connect a microphone and press Start again. Nothing was "
+        "started; your settings are as they were.");
+    return false;
+  }
+  // Told once while the chosen input stays away, not at every Start.
+  if (fallsBack && !fallbackTold_) tellInputFallback(used->name);
+  fallbackTold_ = fallsBack;
+  return true;
+}
+
+void LexbenchWindow::showInputState() {
+  if (!services_.inputs) return;
+  meter_->setNotice(services_.inputs->failed()
+                        ? QStringLiteral("The input device stopped delivering sound")
+                        : QString());
+}
+
+// ---------------------------------------------------------------------------------------------
 // The buttons.
 
 void LexbenchWindow::start() {
+  if (!inputReady()) return;
   const Texts& w = working_;
   auto trimmed = [&](Field f) { return trimSpaces(w[f]); };
   auto path = [&](Field f) { return Variant(services_.inFolder(trimmed(f))); };
@@ -944,14 +1178,18 @@ void LexbenchWindow::start() {
   send("Notify_if_no_language_match", Variant(yesSwitch(w[Notify_If_No_Language_Match])));
   send("Consider_this_Lang_File_to_Add", path(Language_Add_File));
   send("Consider_this_Lang_File_to_match", path(Language_Match_File));
+  send("Recognition_Method", Variant(listening_.recognitionMethod));
+  send("Template_Acceptance", Variant(static_cast<int16_t>(listening_.templateAcceptance)));
   const Variant args[] = {Variant("YES"), Variant(static_cast<uint8_t>(255)),
                           Variant(static_cast<uint8_t>(0)), Variant(static_cast<uint8_t>(0))};
   callMethod("Start_Real_Action", args);
+  meter_->setActive(true);
 }
 
 void LexbenchWindow::stop() {
   callMethod("Stop_Real_Action");
   timer1_->stop();
+  meter_->setActive(false);
 }
 
 void LexbenchWindow::addToVocabulary(bool on) {
@@ -960,6 +1198,7 @@ void LexbenchWindow::addToVocabulary(bool on) {
 
 void LexbenchWindow::end() {
   callMethod("Stop_Real_Action");
+  meter_->setActive(false);
   if (services_.endProgram) services_.endProgram();
 }
 
@@ -974,8 +1213,10 @@ void LexbenchWindow::refreshResults() {
     if (!v) return std::nullopt;
     return qt::fromLatin1(v->toText());
   };
+  // Ten times a second, mostly the same texts: a box is touched only when its text changes, so
+  // an unchanged window is not laid out and drawn again.
   auto put = [](auto* target, const std::optional<QString>& v) {
-    if (v) target->setText(*v);
+    if (v && target->text() != *v) target->setText(*v);
   };
   put(label2_, whole32("Probable_no_of_words_recognized"));
   put(label4_, whole32("Current_Word_no_Processed"));
@@ -997,13 +1238,14 @@ void LexbenchWindow::refreshResults() {
   };
   for (int i = 1; i <= 11; ++i) put(text_[i], text(kTexts[i]));
   if (auto v = read("Platinum_Word_2_Percentage")) {
-    text_[12]->setText(QString::number(v->toInt16()));
+    put(text_[12], QString::number(v->toInt16()));
   }
   auto word = read("Platinum_Word_1");
   auto percent = read("Platinum_Word_1_Percentage");
   if (word && percent) {
-    labResult_->setPlainText(qt::fromLatin1(word->toText()) + QLatin1Char(' ') +
-                             QString::number(percent->toInt16()));
+    const QString result =
+        qt::fromLatin1(word->toText()) + QLatin1Char(' ') + QString::number(percent->toInt16());
+    if (labResult_->toPlainText() != result) labResult_->setPlainText(result);
   }
 }
 
@@ -1026,6 +1268,7 @@ bool LexbenchWindow::event(QEvent* e) {
 
 void LexbenchWindow::closeEvent(QCloseEvent* e) {
   file_.reset();
+  meter_->setActive(false);
   showComingSplash();
   e->accept();
   emit unloaded();

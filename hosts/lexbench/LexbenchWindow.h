@@ -4,6 +4,9 @@
 // and Timer1 copying the results onto the window ten times a second. The settings live as 30
 // working texts, loaded from and saved to "UserSettings.Vset" in the program's folder.
 // Every menu item, button, label, text box and the timer carry their names as object names.
+// Around them: the Recognition Settings menu (the recognition method, the template acceptance and
+// the audio input), kept in "Lexbench.ini" beside the settings record, and a live input level
+// meter that reads the recording device while listening.
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -13,11 +16,13 @@
 #include <string>
 
 #include "hosts/common/HostServices.h"
+#include "hosts/lexbench/ListeningSettings.h"
 #include "hosts/lexbench/UserSettings.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -26,8 +31,9 @@ namespace parlomat {
 class DispatchObject;
 class RecordFile;
 namespace hosts {
+class LevelMeter;
 class ParlomatWidget;
-}
+}  // namespace hosts
 }  // namespace parlomat
 
 namespace parlomat::lexbench {
@@ -48,6 +54,7 @@ class LexbenchWindow : public QMainWindow {
   bool toggleFlag() const { return toggle_; }
   bool settingsFileOpen() const { return file_ != nullptr; }
   int32_t recordNumber() const { return record_.recordNumber; }
+  const ListeningSettings& listeningSettings() const { return listening_; }
 
   // The handlers behind the menus, the buttons and the timer.
   void loadSettings();
@@ -60,6 +67,13 @@ class LexbenchWindow : public QMainWindow {
   void refreshResults();
   void showSplash();
   void showComingSplash();
+  // The Recognition Settings menu.
+  void chooseRecognitionMethod(const std::string& method);
+  void templateAcceptanceClicked();
+  void chooseInputDevice(const QByteArray& id, const QString& name);
+  // Lists the system's inputs in the Input Device menu, the chosen one marked; without asking
+  // the system, only the choice of its default input.
+  void fillInputDeviceMenu(bool askSystem = true);
 
  signals:
   // The unload step has run: the settings file is closed and ComingSplash is showing.
@@ -83,6 +97,20 @@ class LexbenchWindow : public QMainWindow {
   void fileNameClicked(size_t row);
   void matchFileClicked(int k);
 
+  // Reads "Lexbench.ini" (after the settings record) and chooses its input; writes it (after the
+  // record).
+  void loadListeningSettings();
+  void saveListeningSettings();
+  void applyListeningSettings();
+  void showListeningCaptions();
+  // Whether listening can start: false (the user told why) when there is no input at all; a
+  // chosen input that is gone is told and the default one records.
+  bool inputReady();
+  // Tells the user that the chosen input is not there and which one records instead.
+  void tellInputFallback(const std::optional<QString>& instead);
+  // Shows on the meter whether the recording device stopped delivering sound.
+  void showInputState();
+
   // Sends a value to a write-only property; on failure tells the user and returns false.
   bool send(const std::string& member, const Variant& value);
   // Calls a method; on failure tells the user and returns false.
@@ -104,10 +132,15 @@ class LexbenchWindow : public QMainWindow {
   QLineEdit* text_[13] = {};  // Text1 .. Text12 at their numbers
   QToolButton* command4_ = nullptr;
   QTimer* timer1_ = nullptr;
+  hosts::LevelMeter* meter_ = nullptr;
+  QMenu* inputMenu_ = nullptr;
 
   Texts working_;
   UserSettingsRecord record_;
   std::unique_ptr<RecordFile> file_;
+  ListeningSettings listening_;
+  // The user was told that the chosen input is not there.
+  bool fallbackTold_ = false;
   bool toggle_ = true;
   // Whether the next activation of the window runs its activate step; the first one does.
   bool activationCounts_ = true;

@@ -6,13 +6,18 @@
 
 namespace parlomat {
 
-QtPlatform::QtPlatform() {
+namespace {
+std::unique_ptr<VirtualMicrophone> microphoneFromEnvironment(EventLoop& loop) {
+  const QByteArray captureFile = qgetenv(QtPlatform::kCaptureFileVariable);
+  if (captureFile.isEmpty()) return nullptr;
+  return std::make_unique<VirtualMicrophone>(
+      loop, std::string(captureFile.constData(), static_cast<size_t>(captureFile.size())));
+}
+}  // namespace
+
+QtPlatform::QtPlatform()
+    : microphone(microphoneFromEnvironment(loop)), inputs(soundCard, microphone.get()) {
   registerStandardComponents(registry);
-  const QByteArray captureFile = qgetenv(kCaptureFileVariable);
-  if (!captureFile.isEmpty()) {
-    microphone = std::make_unique<VirtualMicrophone>(
-        loop, std::string(captureFile.constData(), static_cast<size_t>(captureFile.size())));
-  }
   platform_.dialogs = &dialogs;
   platform_.loop = &loop;
   platform_.waveIn = microphone ? static_cast<WaveInDevice*>(microphone.get()) : &soundCard;

@@ -1,5 +1,6 @@
 #include "platform/qt/QtStatusWindow.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,7 +56,8 @@ void drawPause(QPainter& p) {
 
 class QtStatusWindow::Form : public QWidget {
  public:
-  Form() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
+  explicit Form(std::function<void()> cleared)
+      : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("StatusBar"));
     setWindowTitle(qt::programTitle());
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -66,6 +68,7 @@ class QtStatusWindow::Form : public QWidget {
     setFixedSize(kWidth, kHeight);
     move(kLeft, kTop);
 
+    cleared_ = std::move(cleared);
     image1 = new ClickablePicture(this, [this] { closeForm(); });
     image1->setObjectName(QStringLiteral("Image1"));
     image1->setGeometry(0, 0, kWidth, kHeight);
@@ -84,18 +87,22 @@ class QtStatusWindow::Form : public QWidget {
   void closeForm() {
     hide();
     image1->clear();
+    cleared_();
   }
 
   QLabel* image1;
   QLabel* image2;
   QLabel* image3;
+
+ private:
+  std::function<void()> cleared_;
 };
 
 QtStatusWindow::QtStatusWindow() = default;
 QtStatusWindow::~QtStatusWindow() = default;
 
 QtStatusWindow::Form& QtStatusWindow::form() {
-  if (!form_) form_ = std::make_unique<Form>();
+  if (!form_) form_ = std::make_unique<Form>([this] { shown_ = {}; });
   return *form_;
 }
 
@@ -113,17 +120,34 @@ void QtStatusWindow::show() {
 
 void QtStatusWindow::showBuiltIn(Picture p) {
   Form& f = form();
+  if (shown_.kind == Shown::Kind::BuiltIn && shown_.builtIn == p) return;
   f.image1->setPixmap((p == Picture::Listening ? f.image2 : f.image3)->pixmap());
+  shown_ = {};
+  shown_.kind = Shown::Kind::BuiltIn;
+  shown_.builtIn = p;
 }
 
 bool QtStatusWindow::showFile(const std::string& path) {
+  if (path.empty()) return false;
+  const QString name = qt::fromPath(path);
+  const QFileInfo info(name);
+  const QDateTime modified = info.lastModified();
+  if (shown_.kind == Shown::Kind::File && shown_.path == name && info.exists() &&
+      shown_.modified == modified && shown_.size == info.size()) {
+    return true;
+  }
   QPixmap picture;
-  if (path.empty() || !picture.load(qt::fromPath(path))) return false;
+  if (!picture.load(name)) return false;
   Form& f = form();
   if (picture.width() > kWidth || picture.height() > kHeight) {
     picture = picture.scaled(kWidth, kHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   f.image1->setPixmap(picture);
+  shown_ = {};
+  shown_.kind = Shown::Kind::File;
+  shown_.path = name;
+  shown_.modified = modified;
+  shown_.size = info.size();
   return true;
 }
 

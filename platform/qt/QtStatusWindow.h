@@ -3,7 +3,11 @@
 // corner of the screen, without a taskbar entry, whose picture `Image1` fills it. `Image2` and
 // `Image3` hold the built-in listening and stopped pictures. A click on the picture closes the
 // window; the next show opens it again. Showing it never takes the focus from the user's window.
+// The listening cycle shows its picture at every detection tick: a picture that is showing
+// already is left alone, so the window is not redrawn hundreds of times a second for nothing.
+#include <QDateTime>
 #include <QPixmap>
+#include <QString>
 #include <memory>
 
 #include "platform/Windows.h"
@@ -39,7 +43,18 @@ class QtStatusWindow : public StatusWindow {
   class Form;
   Form& form();
 
+  // What the picture shows: a built-in picture, or a file as it stood when it was loaded (a
+  // file changed since is loaded again).
+  struct Shown {
+    enum class Kind { Nothing, BuiltIn, File } kind = Kind::Nothing;
+    Picture builtIn = Picture::Listening;
+    QString path;
+    QDateTime modified;
+    qint64 size = -1;
+  };
+
   std::unique_ptr<Form> form_;
+  Shown shown_;
 };
 
 }  // namespace parlomat

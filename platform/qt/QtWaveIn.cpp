@@ -18,6 +18,7 @@ constexpr qint64 kHoldMs = 250;
 }  // namespace
 
 QtWaveIn::QtWaveIn(QObject* parent) : QObject(parent) {
+  clock_.start();
   watchdog_.setInterval(kWatchMs);
   connect(&watchdog_, &QTimer::timeout, this, &QtWaveIn::watch);
 }
@@ -27,8 +28,15 @@ QtWaveIn::~QtWaveIn() {
   queue_.returnAll();
 }
 
-QAudioDevice QtWaveIn::device() const {
-  return chosen_.isNull() ? QMediaDevices::defaultAudioInput() : chosen_;
+QAudioDevice QtWaveIn::deviceToOpen(bool* fallsBack) const {
+  if (fallsBack) *fallsBack = false;
+  if (!chosenId_.isEmpty()) {
+    for (const QAudioDevice& d : QMediaDevices::audioInputs()) {
+      if (d.id() == chosenId_) return d;
+    }
+    if (fallsBack) *fallsBack = true;
+  }
+  return QMediaDevices::defaultAudioInput();
 }
 
 int QtWaveIn::queryCapabilities(int device) {
@@ -38,9 +46,12 @@ int QtWaveIn::queryCapabilities(int device) {
 
 int QtWaveIn::open(const WaveFormat& format) {
   if (source_) return kWaveError;
-  const QAudioDevice dev = device();
+  bool fallsBack = false;
+  const QAudioDevice dev = deviceToOpen(&fallsBack);
   const std::optional<QAudioFormat> qf = toQAudioFormat(format);
   if (dev.isNull() || !qf || !dev.isFormatSupported(*qf)) return kWaveError;
+  fellBack_ = fallsBack;
+  level_.setFormat(format);
   source_ = std::make_unique<QAudioSource>(dev, *qf);
   const uint64_t opened = ++opened_;
   connect(source_.get(), &QAudioSource::stateChanged, this, [this, opened](QAudio::State state) {
@@ -83,6 +94,7 @@ int QtWaveIn::start() {
     return kWaveError;
   }
   io_ = io;
+  level_.clear();
   connect(io_, &QIODevice::readyRead, this, &QtWaveIn::drain);
   sinceData_.start();
   emptySince_.start();
@@ -107,10 +119,18 @@ void QtWaveIn::drain() {
         break;
       }
       got = io_->read(discard, kDiscardChunk);
+      if (got > 0)
+        level_.hear(reinterpret_cast<const uint8_t*>(discard), static_cast<size_t>(got),
+                    clock_.nsecsElapsed() / 1000);
     } else {
       const qint64 room = static_cast<qint64>(queue_.spaceLeft());
-      got = io_->read(reinterpret_cast<char*>(queue_.space()), room);
-      if (got > 0) queue_.filled(static_cast<size_t>(std::min(got, room)));
+      uint8_t* to = queue_.space();
+      got = io_->read(reinterpret_cast<char*>(to), room);
+      if (got > 0) {
+        const auto n = static_cast<size_t>(std::min(got, room));
+        level_.hear(to, n, clock_.nsecsElapsed() / 1000);
+        queue_.filled(n);
+      }
     }
     if (got <= 0) break;
     sinceData_.start();
@@ -158,6 +178,11 @@ int QtWaveIn::reset() {
 
 int QtWaveIn::unprepare(WaveHeader& h) {
   return queue_.unprepare(h);
+}
+
+LevelReading QtWaveIn::inputLevel() const {
+  if (!io_ || failed_) return {};
+  return level_.reading(clock_.nsecsElapsed() / 1000);
 }
 
 int QtWaveIn::close() {

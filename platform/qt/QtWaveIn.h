@@ -7,6 +7,10 @@
 // device is closed and opened again. Sound that arrives while no buffer is queued is kept a
 // quarter of a second for the next buffer (so consecutive buffers have no gap), then lost.
 //
+// It records from the input device chosen by its id, or from the system's default one; a chosen
+// device that is not there when the device opens (unplugged since) gives way to the default one,
+// and fellBack() tells so. It reports the level of what it hears (InputLevel.h).
+//
 // Qt's source is only ever stopped or destroyed from our own calls or from a queued call, never
 // inside one of its signals, and its QIODevice is dropped before the source is stopped (the
 // source deletes it). Create, use and destroy the device on the thread of the QApplication.
@@ -17,6 +21,7 @@
 #include <memory>
 
 #include "platform/Audio.h"
+#include "platform/qt/InputLevel.h"
 #include "platform/qt/WaveInQueue.h"
 
 class QAudioSource;
@@ -24,7 +29,7 @@ class QIODevice;
 
 namespace parlomat {
 
-class QtWaveIn : public QObject, public WaveInDevice {
+class QtWaveIn : public QObject, public WaveInDevice, public InputLevelSource {
   Q_OBJECT
 
  public:
@@ -34,8 +39,17 @@ class QtWaveIn : public QObject, public WaveInDevice {
   explicit QtWaveIn(QObject* parent = nullptr);
   ~QtWaveIn() override;
 
-  // Records from this device instead of the system's default input.
-  void setDevice(const QAudioDevice& device) { chosen_ = device; }
+  // Records from this device instead of the system's default input, from the next open on.
+  void setDevice(const QAudioDevice& device) { chosenId_ = device.id(); }
+  // Records from the input device with this id from the next open on; an empty id follows the
+  // system's default input.
+  void setDeviceId(const QByteArray& id) { chosenId_ = id; }
+  const QByteArray& deviceId() const { return chosenId_; }
+  // The last open used the default input because the chosen one was not there.
+  bool fellBack() const { return fellBack_; }
+  // The device the next open would record from (a null device when the system has none), and
+  // whether that is the default one in place of a chosen device that is not there.
+  QAudioDevice deviceToOpen(bool* fallsBack = nullptr) const;
   void setStallMs(int ms) { stallMs_ = ms; }
   bool isOpen() const { return source_ != nullptr; }
   bool isRunning() const { return io_ != nullptr; }
@@ -58,8 +72,10 @@ class QtWaveIn : public QObject, public WaveInDevice {
   // Fails while a header is queued.
   int close() override;
 
+  // The level of the sound of the last moments, silent while the device does not run.
+  LevelReading inputLevel() const override;
+
  private:
-  QAudioDevice device() const;
   // Moves what the source holds into the queue; with nothing queued for a while, drops it.
   void drain();
   void watch();
@@ -67,16 +83,19 @@ class QtWaveIn : public QObject, public WaveInDevice {
   // Stops Qt's source; the QIODevice it handed out is gone afterwards.
   void stopSource();
 
-  QAudioDevice chosen_;
+  QByteArray chosenId_;
   std::unique_ptr<QAudioSource> source_;
   QIODevice* io_ = nullptr;  // owned by source_; set only while it runs
   WaveInQueue queue_;
   QTimer watchdog_;
   QElapsedTimer sinceData_;
   QElapsedTimer emptySince_;  // since when no buffer waits, while running
+  QElapsedTimer clock_;       // the time of the level's sound
+  InputLevel level_;
   int stallMs_ = kStallMs;
   uint64_t opened_ = 0;  // counts opens, so a failure reported late hits only its own source
   bool failed_ = false;
+  bool fellBack_ = false;
   bool draining_ = false;
 };
 

@@ -54,6 +54,7 @@ int VirtualMicrophone::open(const WaveFormat& format) {
   }
   problem_.clear();
   rate_ = format.samplesPerSec;
+  level_.setFormat(format);
   open_ = true;
   return kWaveOk;
 }
@@ -79,6 +80,7 @@ int VirtualMicrophone::start() {
   // What was spoken while the device was stopped is gone.
   heard_ = dueNow();
   emptySinceUs_ = clock_.nowMicros();
+  level_.clear();
   running_ = true;
   settle();
   return kWaveOk;
@@ -105,6 +107,7 @@ void VirtualMicrophone::deliver() {
     const int64_t fromFile = std::clamp<int64_t>(size - heard_, 0, n);
     if (fromFile > 0) std::memcpy(to, sound_.data() + heard_, static_cast<size_t>(fromFile));
     std::memset(to + fromFile, kSilence, static_cast<size_t>(n - fromFile));
+    level_.hear(to, static_cast<size_t>(n), now);
     queue_.filled(static_cast<size_t>(n));
     heard_ += n;
   }
@@ -138,6 +141,11 @@ int VirtualMicrophone::reset() {
 
 int VirtualMicrophone::unprepare(WaveHeader& h) {
   return queue_.unprepare(h);
+}
+
+LevelReading VirtualMicrophone::inputLevel() const {
+  if (!running_) return {};
+  return level_.reading(clock_.nowMicros());
 }
 
 int VirtualMicrophone::close() {

@@ -5,7 +5,8 @@
 // a real microphone; while it runs without a buffer, sound is kept a quarter of a second for the
 // next one (so consecutive buffers have no gap), then lost. Records unsigned 8-bit mono at the rate
 // it is opened with; the file is converted to it (see SoundFile.h). Opening fails when the file
-// cannot be read. Create, use and destroy it on the thread of the QApplication.
+// cannot be read. It reports the level of what it delivers, as the sound card does. Create, use
+// and destroy it on the thread of the QApplication.
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
@@ -15,11 +16,12 @@
 
 #include "platform/Audio.h"
 #include "platform/EventLoop.h"
+#include "platform/qt/InputLevel.h"
 #include "platform/qt/WaveInQueue.h"
 
 namespace parlomat {
 
-class VirtualMicrophone : public QObject, public WaveInDevice {
+class VirtualMicrophone : public QObject, public WaveInDevice, public InputLevelSource {
   Q_OBJECT
 
  public:
@@ -42,6 +44,9 @@ class VirtualMicrophone : public QObject, public WaveInDevice {
   int unprepare(WaveHeader& h) override;
   int close() override;
 
+  // The level of the sound of the last moments, silent while the device does not run.
+  LevelReading inputLevel() const override;
+
  private:
   // Samples heard from the first start up to now.
   int64_t dueNow() const;
@@ -62,6 +67,7 @@ class VirtualMicrophone : public QObject, public WaveInDevice {
   int64_t heard_ = 0;         // index of the next sample to hand over
   int64_t emptySinceUs_ = 0;  // since when no buffer waits, while running
   WaveInQueue queue_;
+  InputLevel level_;
   QTimer ticker_;
 };
 

@@ -16,9 +16,21 @@ LexbenchFixture::~LexbenchFixture() {
   window.reset();
 }
 
-void LexbenchFixture::makeWindow(RecordFiles* files) {
-  hosts::HostServices services{sim.registry, sim.dialogs, files ? *files : sim.files, folder(),
-                               [this] { ++ended; }};
+std::optional<AudioInput> FakeAudioInputs::inUse(bool* fallsBack) const {
+  if (fallsBack) *fallsBack = false;
+  const AudioInput* fallback = nullptr;
+  for (const AudioInput& in : inputs) {
+    if (!chosenId.isEmpty() && in.id == chosenId) return in;
+    if (in.isDefault) fallback = &in;
+  }
+  if (fallsBack) *fallsBack = !chosenId.isEmpty();
+  if (fallback) return *fallback;
+  return std::nullopt;
+}
+
+void LexbenchFixture::makeWindow(RecordFiles* files, AudioInputs* inputs) {
+  hosts::HostServices services{sim.registry, sim.dialogs,         files ? *files : sim.files,
+                               folder(),     [this] { ++ended; }, inputs};
   window = std::make_unique<lexbench::LexbenchWindow>(services);
 }
 

@@ -10,9 +10,28 @@
 
 #include "hosts/common/RecordingDispatch.h"
 #include "hosts/lexbench/LexbenchWindow.h"
+#include "platform/qt/AudioInputs.h"
 #include "support/TestSupport.h"
 
 namespace parlomat::testing {
+
+// The system's audio inputs as a test sets them: the list, the failure, the level.
+class FakeAudioInputs : public AudioInputs {
+ public:
+  std::vector<AudioInput> inputs;
+  QByteArray chosenId;
+  bool file = false;
+  bool deviceFailed = false;
+  LevelReading levelNow;
+
+  std::vector<AudioInput> available() const override { return inputs; }
+  QByteArray chosen() const override { return chosenId; }
+  void choose(const QByteArray& id) override { chosenId = id; }
+  std::optional<AudioInput> inUse(bool* fallsBack = nullptr) const override;
+  bool hearsFile() const override { return file; }
+  LevelReading level() const override { return levelNow; }
+  bool failed() const override { return deviceFailed; }
+};
 
 class LexbenchFixture : public SimFixture {
  protected:
@@ -20,7 +39,7 @@ class LexbenchFixture : public SimFixture {
   ~LexbenchFixture() override;
 
   // Makes the window; tests that need other services make their own.
-  void makeWindow(RecordFiles* files = nullptr);
+  void makeWindow(RecordFiles* files = nullptr, AudioInputs* inputs = nullptr);
 
   QAction* action(const std::string& name) const;
   QString caption(const std::string& name) const;

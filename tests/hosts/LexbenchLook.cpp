@@ -1,7 +1,11 @@
 // Takes screenshots of Lexbench, run as the program runs it, as a user sees it: the main window
-// after a settings load with results on display, each menu opened, and the two information windows.
+// after a settings load with results on display, each menu opened (the Recognition Settings and
+// its Input Device list too), listening with the level meter, and the two information windows.
 // Run it on a display (xvfb-run -a build/bin/lexbench_look OUTDIR); it writes PNG files into
-// OUTDIR. Recognition listens to silence, or to PARLOMAT_CAPTURE_FILE when it names a wave file.
+// OUTDIR. Recognition listens to a generated hum after a moment of silence, or to
+// PARLOMAT_CAPTURE_FILE when it names a wave file. The input list is the audio server's (start
+// one with scripts/audio-server.sh to see inputs listed); the settings name an input that is not
+// connected.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -43,20 +48,41 @@ int main(int argc, char** argv) {
         ->write(1, bytes);
   }
 
-  const QByteArray silence = (folder + "/silence.wav").toLocal8Bit();
+  {
+    QFile ini(folder + "/Lexbench.ini");
+    ini.open(QIODevice::WriteOnly);
+    ini.write(
+        "[Recognition]\nMethod=TEMPLATES\nTemplate_Acceptance=60\n"
+        "[Input]\nDevice=usb-headset-gone\nDevice_Name=USB Headset\n");
+  }
+
+  const QByteArray hum = (folder + "/hum.wav").toLocal8Bit();
   if (qgetenv("PARLOMAT_CAPTURE_FILE").isEmpty()) {
     std::vector<uint8_t> wave = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W',  'A', 'V',
                                  'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,    1,   0,
                                  1,   0,   0x22, 0x56, 0,   0,   0x22, 0x56, 0,    0,   1,
                                  0,   8,   0,    'd',  'a', 't', 'a',  0x22, 0x56, 0,   0};
-    wave.resize(wave.size() + 22050, 128);
+    // A fifth of a second of silence, then three seconds of a hum rising and falling like a
+    // voice, at about a quarter of full scale.
+    const size_t start = wave.size() + 22050 / 5;
+    wave.resize(start + 3 * 22050, 128);
+    for (size_t i = 0; i < 3 * 22050; ++i) {
+      const double t = static_cast<double>(i) / 22050;
+      const double swell = 0.5 + 0.5 * std::sin(2 * M_PI * 2.5 * t);
+      const double v = (0.15 + 0.25 * swell) * std::sin(2 * M_PI * 180 * t);
+      wave[start + i] = static_cast<uint8_t>(std::lround(128 + 127 * v));
+    }
     const uint32_t riff = static_cast<uint32_t>(wave.size() - 8);
-    for (int i = 0; i < 4; ++i) wave[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
-    QFile f(QString::fromLocal8Bit(silence));
+    const uint32_t data = static_cast<uint32_t>(wave.size() - 44);
+    for (int i = 0; i < 4; ++i) {
+      wave[4 + i] = static_cast<uint8_t>(riff >> (8 * i));
+      wave[40 + i] = static_cast<uint8_t>(data >> (8 * i));
+    }
+    QFile f(QString::fromLocal8Bit(hum));
     f.open(QIODevice::WriteOnly);
     f.write(reinterpret_cast<const char*>(wave.data()), static_cast<qint64>(wave.size()));
     f.close();
-    qputenv("PARLOMAT_CAPTURE_FILE", silence);
+    qputenv("PARLOMAT_CAPTURE_FILE", hum);
   }
   hosts::HostRuntime runtime(folder.toStdString());
   lexbench::LexbenchWindow* window = nullptr;
@@ -86,7 +112,8 @@ int main(int argc, char** argv) {
     window->refreshResults();
     shoot(QStringLiteral("lexbench-loaded"));
   });
-  for (const char* name : {"mnuOS", "mnuIS", "mnuINS", "mnuTS", "mnuBVS", "mnuLS", "mnuabo"}) {
+  for (const char* name :
+       {"mnuOS", "mnuIS", "mnuINS", "mnuTS", "mnuBVS", "mnuLS", "mnuRS", "mnuabo"}) {
     steps.push_back([&window, &shoot, name] {
       auto* menu = window->findChild<QMenu*>(QString::fromLatin1(name));
       window->menuBar()->setActiveAction(menu->menuAction());
@@ -105,8 +132,22 @@ int main(int argc, char** argv) {
     sub->close();
     menu->close();
   });
+  for (const char* name : {"mnuRSrm", "mnuRSid"}) {
+    steps.push_back([&window, &shoot, name] {
+      auto* menu = window->findChild<QMenu*>(QStringLiteral("mnuRS"));
+      window->menuBar()->setActiveAction(menu->menuAction());
+      QApplication::processEvents();
+      auto* sub = window->findChild<QMenu*>(QString::fromLatin1(name));
+      menu->setActiveAction(sub->menuAction());
+      sub->popup(menu->mapToGlobal(menu->actionGeometry(sub->menuAction()).topRight()));
+      shoot(QStringLiteral("lexbench-menu-") + QString::fromLatin1(name));
+      sub->close();
+      menu->close();
+    });
+  }
   steps.push_back([&] { window->findChild<QToolButton*>(QStringLiteral("Command4"))->click(); });
   steps.push_back([&] { shoot(QStringLiteral("lexbench-listening")); });
+  steps.push_back([&] { shoot(QStringLiteral("lexbench-listening-later")); });
   steps.push_back([&] { window->findChild<QToolButton*>(QStringLiteral("Command1"))->click(); });
   steps.push_back([&] {
     window->showSplash();

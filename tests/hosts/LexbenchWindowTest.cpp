@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <map>
 
 #include "tests/hosts/HostTestSupport.h"
 
@@ -198,6 +199,8 @@ TEST_F(Lexbench, LoadOfANewEmptyFileAppliesNothingAndStartSendsTheThirtyStepsInO
       "Notify_if_no_language_match text:NO",
       "Consider_this_Lang_File_to_Add text:" + f,
       "Consider_this_Lang_File_to_match text:" + f,
+      "Recognition_Method text:VALLEYS",
+      "Template_Acceptance int16:50",
       "Start_Real_Action text:YES byte:255 byte:0 byte:0",
   };
   EXPECT_EQ(takeCalls(), expected);
@@ -833,6 +836,45 @@ TEST_F(Lexbench, TheRefreshTickCopiesTheResultsAndStopLeavesThemShown) {
   answer("OK");
   click("Command4");
   EXPECT_TRUE(timer->isActive()) << "a later Start resumes the refresh";
+}
+
+// The refresh runs ten times a second while listening: a tick that finds the results as they
+// were draws nothing again; a changed result redraws its own box, not the others.
+TEST_F(Lexbench, TheRefreshTickRedrawsOnlyWhatChanged) {
+  load();
+  answer("OK");
+  click("Command4");
+  ControlState& s = engine->state;
+  s.platinumWord[1] = "windows";
+  s.platinumPercent[1] = 72;
+  s.platinumWord[2] = "reboot";
+  s.goldenChara = "kha";
+  window->show();
+  window->refreshResults();
+  QApplication::processEvents();
+
+  // Counts the paint events of each of the window's widgets.
+  struct Painted : QObject {
+    std::map<QString, int> count;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++count[o->objectName()];
+      return false;
+    }
+  } painted;
+  for (QWidget* w : window->findChildren<QWidget*>()) w->installEventFilter(&painted);
+
+  for (int tick = 0; tick < 5; ++tick) window->refreshResults();
+  QApplication::processEvents();
+  EXPECT_TRUE(painted.count.empty()) << painted.count.begin()->first.toStdString();
+
+  s.platinumWord[2] = "shutoff";
+  window->refreshResults();
+  QApplication::processEvents();
+  EXPECT_GT(painted.count["Text11"], 0);
+  EXPECT_EQ(widget<QLineEdit>("Text11")->text(), "shutoff");
+  for (const char* other : {"Text9", "Text1", "LabResult", "Label2"}) {
+    EXPECT_EQ(painted.count[other], 0) << other;
+  }
 }
 
 TEST_F(Lexbench, AddAndDisableAddSwitchVocabularyAddition) {

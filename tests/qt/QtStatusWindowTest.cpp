@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
+#include <functional>
+#include <utility>
 
 #include "platform/qt/QtStatusWindow.h"
 #include "tests/qt/QtTestSupport.h"
@@ -126,6 +130,85 @@ TEST(QtStatusWindow, ClickOnThePictureClosesTheWindow) {
   status.close();
   EXPECT_FALSE(status.isOpen());
   status.close();
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  int take() {
+    QApplication::processEvents();
+    return std::exchange(count_, 0);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count_;
+    return false;
+  }
+
+ private:
+  int count_ = 0;
+};
+
+// The listening cycle shows its picture at every detection tick: the picture showing already is
+// not drawn again, while a different picture, or a picture file changed on disk, is shown.
+TEST(QtStatusWindow, ShowingThePictureShownAlreadyDoesNotRedrawIt) {
+  testing::TempFolder tmp;
+  const auto writePicture = [&](const std::string& name, QColor colour) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(QString::fromStdString(tmp.path(name))));
+  };
+  writePicture("a.png", QColor(0, 0, 255));
+  writePicture("b.png", QColor(0, 0, 255));
+
+  QtStatusWindow status;
+  status.show();
+  QWidget* form = status.window();
+  auto* image1 = form->findChild<QLabel*>(QStringLiteral("Image1"));
+  PaintCounter paints(image1);
+  QApplication::processEvents();
+
+  const std::function<void()> shows[] = {
+      [&] { status.showBuiltIn(Picture::Listening); },
+      [&] { status.showBuiltIn(Picture::Stopped); },
+      [&] { EXPECT_TRUE(status.showFile(tmp.path("a.png"))); },
+      [&] { EXPECT_TRUE(status.showFile(tmp.path("b.png"))); },
+      [&] { status.showBuiltIn(Picture::Stopped); },
+  };
+  for (size_t i = 0; i < std::size(shows); ++i) {
+    SCOPED_TRACE(i);
+    shows[i]();
+    EXPECT_GT(paints.take(), 0);
+    for (int tick = 0; tick < 20; ++tick) shows[i]();
+    EXPECT_EQ(paints.take(), 0);
+  }
+
+  // The file shown is replaced on disk: the next show loads it again.
+  ASSERT_TRUE(status.showFile(tmp.path("a.png")));
+  paints.take();
+  writePicture("a.png", QColor(0, 200, 0));
+  QFile changed(QString::fromStdString(tmp.path("a.png")));
+  ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                  QFileDevice::FileModificationTime));
+  changed.close();
+  ASSERT_TRUE(status.showFile(tmp.path("a.png")));
+  EXPECT_GT(paints.take(), 0);
+  EXPECT_EQ(look(form).blue, 0);
+  EXPECT_GT(look(form).green, 300);
+
+  // Gone from disk: it cannot be shown again, and the window keeps what it shows.
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(tmp.path("a.png"))));
+  EXPECT_FALSE(status.showFile(tmp.path("a.png")));
+  EXPECT_GT(look(form).green, 300);
+
+  // A closed window starts blank: the same picture is drawn again when it opens.
+  status.close();
+  status.show();
+  status.showBuiltIn(Picture::Stopped);
+  EXPECT_GT(look(form).grey, 200);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/qt/AudioInputs.h"
 #include "platform/qt/QtEventLoop.h"
 #include "platform/qt/QtWaveIn.h"
 #include "tests/qt/QtTestSupport.h"
@@ -68,6 +69,39 @@ TEST(QtWaveIn, OpensOnlyForPcmItCanRecordAndRefusesCallsWhileClosed) {
   // Without an input device even the capture format cannot be opened.
   EXPECT_EQ(in.open(kCapture), device ? kWaveOk : kWaveError);
   EXPECT_EQ(in.close(), device ? kWaveOk : kWaveError);
+}
+
+// A chosen input that is not there gives way to the system's default one, and says so; no
+// choice follows the default without a word.
+TEST(QtWaveIn, AChosenInputThatIsNotThereGivesWayToTheDefault) {
+  const QAudioDevice system = QMediaDevices::defaultAudioInput();
+  QtWaveIn in;
+  QtAudioInputs inputs(in, nullptr);
+  EXPECT_FALSE(inputs.hearsFile());
+  struct Case {
+    QByteArray chosen;
+    bool fallsBack;
+  };
+  for (const Case& c : {Case{"no-such-input", true}, Case{{}, false}}) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    inputs.choose(c.chosen);
+    EXPECT_EQ(inputs.chosen(), c.chosen);
+    EXPECT_EQ(in.deviceId(), c.chosen);
+    bool fallsBack = !c.fallsBack;
+    EXPECT_EQ(in.deviceToOpen(&fallsBack).id(), system.id());
+    EXPECT_EQ(fallsBack, c.fallsBack);
+    fallsBack = !c.fallsBack;
+    const std::optional<AudioInput> used = inputs.inUse(&fallsBack);
+    EXPECT_EQ(fallsBack, c.fallsBack);
+    EXPECT_EQ(used.has_value(), !system.isNull());
+    if (system.isNull()) continue;
+    EXPECT_EQ(used->id, system.id());
+    EXPECT_TRUE(used->isDefault);
+    // The open records from the default input and tells that it fell back.
+    ASSERT_EQ(in.open(kCapture), kWaveOk);
+    EXPECT_EQ(in.fellBack(), c.fallsBack);
+    EXPECT_EQ(in.close(), kWaveOk);
+  }
 }
 
 // Writes bytes into the audio server's feed at the pace of real time, then silence until it is
@@ -270,6 +304,50 @@ TEST_F(SoundCardTest, DeviceThatFallsSilentHandsTheBufferBackAndRefusesMore) {
   EXPECT_FALSE(in.failed());
   EXPECT_EQ(in.close(), kWaveOk);
   EXPECT_TRUE(b.guardIntact());
+}
+
+// The input chosen by its id records, and the level of what it hears is reported while it
+// does: the system's list names the feed, and the default input is marked.
+TEST_F(SoundCardTest, RecordsFromTheChosenInputAndReportsItsLevel) {
+  QtWaveIn in;
+  QtAudioInputs inputs(in, nullptr);
+  const std::vector<AudioInput> listed = inputs.available();
+  const auto named = [&](const char* id) {
+    return std::find_if(listed.begin(), listed.end(),
+                        [&](const AudioInput& a) { return a.id == id; });
+  };
+  ASSERT_NE(named("feed"), listed.end());
+  EXPECT_FALSE(named("feed")->isDefault);
+  ASSERT_NE(named("mic"), listed.end());
+  EXPECT_TRUE(named("mic")->isDefault);
+  inputs.choose("feed");
+  bool fallsBack = true;
+  ASSERT_EQ(inputs.inUse(&fallsBack)->id, "feed");
+  EXPECT_FALSE(fallsBack);
+
+  ASSERT_EQ(in.open(kCapture), kWaveOk);
+  EXPECT_FALSE(in.fellBack());
+  Buffer b(kRate);
+  ASSERT_EQ(in.prepare(b.h), kWaveOk);
+  ASSERT_EQ(in.addBuffer(b.h), kWaveOk);
+  EXPECT_EQ(inputs.level(), LevelReading{});
+  ASSERT_EQ(in.start(), kWaveOk);
+  // Full-scale sound, steady long enough for the level to read it.
+  std::vector<uint8_t> loud(kRate, 0);
+  for (size_t i = 1; i < loud.size(); i += 2) loud[i] = 255;
+  FeedWriter writer(feedPath, loud);
+  ASSERT_TRUE(writer.ok());
+  ASSERT_TRUE(testing::waitFor(
+      loop, [&] { return b.h.bytesRecorded > kRate / 2; }, 10'000));
+  const LevelReading heard = inputs.level();
+  EXPECT_TRUE(heard.live);
+  EXPECT_GT(heard.peak, 0.98);
+  EXPECT_GT(heard.rmsDbfs(), -1.0);
+  EXPECT_EQ(in.reset(), kWaveOk);
+  EXPECT_EQ(inputs.level(), LevelReading{});
+  EXPECT_EQ(in.unprepare(b.h), kWaveOk);
+  EXPECT_EQ(in.close(), kWaveOk);
+  writer.finish();
 }
 
 }  // namespace

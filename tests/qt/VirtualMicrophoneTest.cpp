@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "platform/qt/QtEventLoop.h"
@@ -143,6 +144,53 @@ TEST_F(VirtualMicrophoneTest, RefusesWhatItCannotRecord) {
     EXPECT_EQ(mic.reset(), kWaveError);
     EXPECT_EQ(mic.close(), kWaveError);
   }
+}
+
+// The level follows what the microphone delivers: the loud file while it plays, then the
+// silence after it, and nothing once it stops. The platform's inputs report it.
+TEST_F(VirtualMicrophoneTest, ReportsTheLevelOfWhatItDelivers) {
+  std::vector<uint8_t> loud(2400);  // 0.3 s at 0.8 of full scale
+  for (size_t i = 0; i < loud.size(); ++i) {
+    loud[i] = static_cast<uint8_t>(std::lround(128 + 102 * std::sin(2 * M_PI * 500.0 * i / kRate)));
+  }
+  testing::writeWave(tmp.path("loud.wav"), kRate, 1, 8, loud);
+  const QByteArray before = qgetenv(QtPlatform::kCaptureFileVariable);
+  qputenv(QtPlatform::kCaptureFileVariable, tmp.path("loud.wav").c_str());
+  QtPlatform qt;
+  if (before.isNull()) {
+    qunsetenv(QtPlatform::kCaptureFileVariable);
+  } else {
+    qputenv(QtPlatform::kCaptureFileVariable, before);
+  }
+  ASSERT_NE(qt.microphone, nullptr);
+  EXPECT_TRUE(qt.inputs.hearsFile());
+  VirtualMicrophone& mic = *qt.microphone;
+  EXPECT_EQ(qt.inputs.level(), LevelReading{});
+
+  ASSERT_EQ(mic.open(kCapture), kWaveOk);
+  Buffer b(kRate);
+  ASSERT_EQ(mic.prepare(b.h), kWaveOk);
+  ASSERT_EQ(mic.addBuffer(b.h), kWaveOk);
+  ASSERT_EQ(mic.start(), kWaveOk);
+  ASSERT_TRUE(testing::waitFor(
+      qt.loop, [&] { return b.h.bytesRecorded > 1200; }, 2000));
+  const LevelReading playing = qt.inputs.level();
+  EXPECT_TRUE(playing.live);
+  EXPECT_NEAR(playing.peak, 0.8, 0.02);
+  EXPECT_NEAR(playing.rms, 0.8 / std::sqrt(2.0), 0.03);
+  EXPECT_EQ(mic.inputLevel(), playing);
+
+  ASSERT_TRUE(testing::waitFor(
+      qt.loop, [&] { return b.h.bytesRecorded > 2400 + 800; }, 2000));
+  const LevelReading after = qt.inputs.level();
+  EXPECT_TRUE(after.live);
+  EXPECT_EQ(after.peak, 0.0);
+
+  ASSERT_EQ(mic.reset(), kWaveOk);
+  EXPECT_EQ(qt.inputs.level(), LevelReading{});
+  EXPECT_FALSE(qt.inputs.failed());
+  EXPECT_EQ(mic.unprepare(b.h), kWaveOk);
+  EXPECT_EQ(mic.close(), kWaveOk);
 }
 
 TEST_F(VirtualMicrophoneTest, QtPlatformListensToTheCaptureFileWhenOneIsNamed) {
