@@ -45,7 +45,8 @@ class LexbenchListening : public LexbenchFixture {
 TEST_F(LexbenchListening, TheMenuSendsTheMethodAndTheAcceptanceAndShowsThem) {
   EXPECT_EQ(caption("mnuRS"), "&Recognition Settings");
   EXPECT_EQ(caption("mnuRSrm"), "Recognition Method : VALLEYS");
-  EXPECT_EQ(caption("mnuRSta"), "Template Acceptance : 50");
+  EXPECT_EQ(caption("mnuRSta"),
+            QString("Template Acceptance : %1").arg(kDefaultTemplateAcceptance));
   EXPECT_EQ(caption("mnuRSid"), "Input Device : System default");
   EXPECT_TRUE(checked("mnuRMV"));
   EXPECT_FALSE(checked("mnuRMT"));

@@ -200,7 +200,7 @@ TEST_F(Lexbench, LoadOfANewEmptyFileAppliesNothingAndStartSendsTheThirtyStepsInO
       "Consider_this_Lang_File_to_Add text:" + f,
       "Consider_this_Lang_File_to_match text:" + f,
       "Recognition_Method text:VALLEYS",
-      "Template_Acceptance int16:50",
+      "Template_Acceptance int16:" + std::to_string(kDefaultTemplateAcceptance),
       "Start_Real_Action text:YES byte:255 byte:0 byte:0",
   };
   EXPECT_EQ(takeCalls(), expected);

@@ -44,7 +44,7 @@ TEST_F(ListeningSettingsFile, RoundTripsAndAMissingFileMeansTheDefaults) {
   EXPECT_EQ(missing.settings, ListeningSettings{});
   EXPECT_EQ(missing.problem, "");
   EXPECT_EQ(missing.settings.recognitionMethod, "VALLEYS");
-  EXPECT_EQ(missing.settings.templateAcceptance, 50);
+  EXPECT_EQ(missing.settings.templateAcceptance, kDefaultTemplateAcceptance);
 
   for (const ListeningSettings& s : {changed(), ListeningSettings{}}) {
     ASSERT_EQ(writeListeningSettings(path(), s), "");
@@ -69,15 +69,15 @@ TEST_F(ListeningSettingsFile, ADamagedFileMeansTheDefaultsAndIsToldThenReplaced)
     const char* problem;  // a part of the words told
   };
   const Case cases[] = {
-      {"random bytes", noise, "VALLEYS", 50, "not a settings file"},
+      {"random bytes", noise, "VALLEYS", kDefaultTemplateAcceptance, "not a settings file"},
       {"a method unknown", "[Recognition]\nMethod=SPEEDY\nTemplate_Acceptance=70\n", "VALLEYS", 70,
        "\"SPEEDY\" is neither VALLEYS nor TEMPLATES"},
       {"an acceptance too large", "[Recognition]\nMethod=TEMPLATES\nTemplate_Acceptance=300\n",
-       "TEMPLATES", 50, "\"300\" is not a number from 0 to 100"},
-      {"an acceptance not a number", "[Recognition]\nTemplate_Acceptance=many\n", "VALLEYS", 50,
-       "\"many\" is not a number"},
-      {"both bad", "[Recognition]\nMethod=\nTemplate_Acceptance=-1\n", "VALLEYS", 50,
-       "neither VALLEYS nor TEMPLATES; the template acceptance"},
+       "TEMPLATES", kDefaultTemplateAcceptance, "\"300\" is not a number from 0 to 100"},
+      {"an acceptance not a number", "[Recognition]\nTemplate_Acceptance=many\n", "VALLEYS",
+       kDefaultTemplateAcceptance, "\"many\" is not a number"},
+      {"both bad", "[Recognition]\nMethod=\nTemplate_Acceptance=-1\n", "VALLEYS",
+       kDefaultTemplateAcceptance, "neither VALLEYS nor TEMPLATES; the template acceptance"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
