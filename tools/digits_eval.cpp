@@ -1,12 +1,13 @@
 // Measures the template recogniser on the spoken digits (see shared/speech/README.md): per
-// speaker, takes 0..N-1 of each digit trained, takes 10..19 recognised; the same 20 dB quieter;
+// speaker, takes 0..N-1 of each digit trained, takes 10..19 recognised; the test takes 20 dB
+// quieter than the training takes (quiet), and all takes 20 dB quieter (bothquiet);
 // rejection of digits 7..9 with 0..6 trained; a long recording of 30 digits with pauses.
 //   digits_eval [DIGITS_FOLDER] [key=value ...]
 // keys: rate (22050), takes (5; 0 = 1, 3 and 5), dr (feature dynamic range dB), deltas (1; 2 adds
 // delta-deltas), band (time warp band fraction), endpoint (1), sections (all:
-// accuracy,quiet,reject,long), testrate (the test takes at another rate than the training takes).
-// With DUMP=1 in the environment, the rejection section prints each test take's distances to
-// stderr.
+// accuracy,quiet,bothquiet,reject,long), testrate (the test takes at another rate than the training
+// takes). With DUMP=1 in the environment, the rejection section prints each test take's distances
+// to stderr.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -36,13 +37,13 @@ struct Settings {
   int takes = 0;
   int rejectTakes = 5;  // takes a digit in the rejection section
   double gain = 1.0;
-  double quietGain = 0.1;  // the quiet test takes, relative to `gain`
+  double quietGain = 0.1;  // the quiet takes, relative to `gain`
   FeatureOptions features;
   TemplateSetOptions set;
   EndpointerOptions endpointer;
   LevelLadderOptions ladder;
   bool endpoint = true;
-  std::string sections = "accuracy,quiet,reject,long";
+  std::string sections = "accuracy,quiet,bothquiet,reject,long";
 };
 
 struct Take {
@@ -112,34 +113,54 @@ int rightOf(const TemplateSet& set, const Takes& tests, int acceptance = 0) {
 }
 
 struct Speaker {
-  Takes train, test, quiet;
+  Takes train, test;
+  Takes quietTrain, quiet;  // the same takes `quietGain` quieter
 };
 
-void endpointReport(const std::map<std::string, Speaker>& all) {
+void endpointReport(const std::map<std::string, Speaker>& all, bool quiet) {
   int one = 0, none = 0, several = 0;
   for (const auto& [name, sp] : all)
-    for (const Takes* t : {&sp.train, &sp.test})
+    for (const Takes* t : quiet ? std::vector<const Takes*>{&sp.quietTrain, &sp.quiet}
+                                : std::vector<const Takes*>{&sp.train, &sp.test})
       for (const auto& [key, take] : *t) {
         if (take.words == 1)
           ++one;
-        else if (take.words == 0)
+        else if (take.words == 0) {
           ++none;
-        else {
+          std::printf("  %d_%s_%d: no word, level %.1f dB\n", key.first, name.c_str(), key.second,
+                      take.features.levelDb());
+        } else {
           ++several;
           std::printf("  %d_%s_%d: %d words\n", key.first, name.c_str(), key.second, take.words);
         }
       }
-  std::printf("endpointer on single takes: %d one word, %d none, %d several\n", one, none, several);
+  if (one + none + several == 0) return;
+  std::printf("endpointer on single takes%s: %d one word, %d none, %d several\n",
+              quiet ? " (quieter)" : "", one, none, several);
+  for (const auto& [name, sp] : all) {
+    std::vector<float> levels;
+    for (const auto& [key, take] : quiet ? sp.quiet : sp.test)
+      levels.push_back(take.features.levelDb());
+    if (levels.empty()) continue;
+    std::sort(levels.begin(), levels.end());
+    std::printf("  %s test take levels: min %.1f  10%% %.1f  median %.1f  max %.1f dB\n",
+                name.c_str(), levels.front(), levels[levels.size() / 10], levels[levels.size() / 2],
+                levels.back());
+  }
 }
 
-void accuracy(const Settings& s, const std::map<std::string, Speaker>& all, bool quiet) {
+enum class Level { recorded, quietTest, bothQuiet };
+
+void accuracy(const Settings& s, const std::map<std::string, Speaker>& all, Level level) {
   const std::vector<int> counts = s.takes ? std::vector<int>{s.takes} : std::vector<int>{1, 3, 5};
+  const char* const title[] = {"recorded level", "test takes quieter", "all takes quieter"};
   for (int n : counts) {
     int total = 0;
-    std::printf("%s, %d take%s a digit:", quiet ? "quieter" : "recorded level", n,
-                n > 1 ? "s" : "");
+    std::printf("%s, %d take%s a digit:", title[static_cast<int>(level)], n, n > 1 ? "s" : "");
     for (const auto& [name, sp] : all) {
-      const int right = rightOf(train(s, sp.train, n), quiet ? sp.quiet : sp.test);
+      const Takes& trained = level == Level::bothQuiet ? sp.quietTrain : sp.train;
+      const Takes& tested = level == Level::recorded ? sp.test : sp.quiet;
+      const int right = rightOf(train(s, trained, n), tested);
       total += right;
       std::printf("  %s %d", name.c_str(), right);
     }
@@ -246,15 +267,25 @@ void longRecording(const Settings& s, const std::map<std::string, Speaker>& all)
                                        static_cast<size_t>(words[i].length()));
       const Recognition r = set.recognise(LevelLadder(w, fx, s.ladder));
       heard += r.ranked.front().word;
-      if (i < truth.size() && r.ranked.front().word != std::to_string(truth[i])) ++wrong;
+      if (i < truth.size() && r.ranked.front().word != std::to_string(truth[i])) {
+        ++wrong;
+        if (std::getenv("LISTWRONG"))
+          std::fprintf(stderr, "  word %zu at %.2f..%.2f s\n", i, words[i].start / double(s.rate),
+                       words[i].end / double(s.rate));
+        if (std::getenv("LISTWRONG"))
+          for (const WordScore& w : r.ranked)
+            std::fprintf(stderr, "  word %zu (%d): %s %.3f %d\n", i, truth[i], w.word.c_str(),
+                         w.distance, w.confidence);
+      }
     }
     std::printf("long recording %s (%.0f s): %zu words of 30, %d wrong: %s\n", name.c_str(),
                 sound.size() / static_cast<double>(s.rate), words.size(), wrong, heard.c_str());
   }
 }
 
-bool has(const std::string& list, const char* what) {
-  return list.find(what) != std::string::npos;
+// Whether the comma-separated `list` names `what`.
+bool has(const std::string& list, const std::string& what) {
+  return ("," + list + ",").find("," + what + ",") != std::string::npos;
 }
 
 }  // namespace
@@ -291,6 +322,8 @@ int main(int argc, char** argv) {
       s.features.energyWeight = v;
     else if (key == "qn")
       s.features.quantisationNoise = v;
+    else if (key == "nf")
+      s.features.noiseFloor = v;
     else if (key == "filters")
       s.features.filters = static_cast<int>(v);
     else if (key == "cepstra")
@@ -301,6 +334,8 @@ int main(int argc, char** argv) {
       s.features.meanNormaliseAll = v != 0;
     else if (key == "margin")
       s.endpointer.marginMs = s.ladder.endpointer.marginMs = static_cast<int>(v);
+    else if (key == "minword")
+      s.endpointer.minWordMs = s.ladder.endpointer.minWordMs = static_cast<int>(v);
     else if (key == "range")
       s.endpointer.wordRangeDb = s.ladder.endpointer.wordRangeDb = v;
     else if (key == "lowfloor")
@@ -326,7 +361,7 @@ int main(int argc, char** argv) {
   }
   FeatureExtractor fx(s.rate, s.features);
   std::map<std::string, Speaker> all;
-  const bool quiet = has(s.sections, "quiet");
+  const bool quiet = has(s.sections, "quiet") || has(s.sections, "bothquiet");
   for (const char* name : kSpeakers) {
     Speaker& sp = all[name];
     sp.train = loadSpeaker(s, fx, name, range(0, 5), s.gain);
@@ -335,12 +370,16 @@ int main(int argc, char** argv) {
     FeatureExtractor testFx(ts.rate, s.features);
     sp.test = loadSpeaker(ts, testFx, name, range(10, 20), s.gain);
     if (quiet) sp.quiet = loadSpeaker(ts, testFx, name, range(10, 20), s.quietGain * s.gain);
+    if (has(s.sections, "bothquiet"))
+      sp.quietTrain = loadSpeaker(s, fx, name, range(0, 5), s.quietGain * s.gain);
   }
   std::printf("rate %d Hz (test takes at %d Hz), features %d dims\n", s.rate,
               s.testRate ? s.testRate : s.rate, fx.dims());
-  endpointReport(all);
-  if (has(s.sections, "accuracy")) accuracy(s, all, false);
-  if (quiet) accuracy(s, all, true);
+  endpointReport(all, false);
+  endpointReport(all, true);
+  if (has(s.sections, "accuracy")) accuracy(s, all, Level::recorded);
+  if (has(s.sections, "quiet")) accuracy(s, all, Level::quietTest);
+  if (has(s.sections, "bothquiet")) accuracy(s, all, Level::bothQuiet);
   if (has(s.sections, "reject")) rejection(s, all);
   if (has(s.sections, "long")) longRecording(s, all);
   return 0;
