@@ -35,7 +35,7 @@ struct Settings {
   int rate = 22050;
   int testRate = 0;  // the test takes' rate when not `rate`
   int takes = 0;
-  int rejectTakes = 5;  // takes a digit in the rejection section
+  int rejectTakes = 0;  // takes a digit in the rejection section; 0: 1, 3 and 5
   double gain = 1.0;
   double quietGain = 0.1;  // the quiet takes, relative to `gain`
   FeatureOptions features;
@@ -168,73 +168,59 @@ void accuracy(const Settings& s, const std::map<std::string, Speaker>& all, Leve
   }
 }
 
-void rejection(const Settings& s, const std::map<std::string, Speaker>& all) {
+void rejection(const Settings& s, const std::map<std::string, Speaker>& all, int takes) {
   // Known: digits 0..6 must be accepted and right; unknown: 7..9 must be rejected.
-  std::vector<std::pair<int, bool>> known;  // confidence, right
-  std::vector<int> unknown;
+  struct Result {
+    std::string speaker;
+    int confidence;
+    bool known, right;
+  };
+  std::vector<Result> results;
+  std::printf("rejection, 0..6 trained with %d take%s a digit:\n", takes, takes > 1 ? "s" : "");
   for (const auto& [name, sp] : all) {
-    const TemplateSet set = train(s, sp.train, s.rejectTakes, 7);
+    const TemplateSet set = train(s, sp.train, takes, 7);
+    const TemplateSet::Calibration& c = set.calibration();
+    std::printf("  %s: words %.2f apart, never-trained words' log s %.3f\n", name.c_str(),
+                c.between, c.centre);
     for (const auto& [key, take] : sp.test) {
       const Recognition r = set.recognise(take.features);
-      const int c = r.ranked.front().confidence;
-      if (std::getenv("DUMP")) {
-        // Worst 100 ms along the path to the nearest take.
-        TimeWarp warp(s.set.timeWarp);
-        std::vector<float> path;
-        const LevelLadder& nearest = set.takeFeatures(r.ranked[0].take);
-        warp.align(take.features.sharedWith(nearest), nearest.sharedWith(take.features), path);
-        double worst = 0;
-        const size_t win = std::min<size_t>(10, path.size());
-        for (size_t i = 0; i + win <= path.size(); ++i) {
-          double sum = 0;
-          for (size_t k = i; k < i + win; ++k) sum += path[k];
-          worst = std::max(worst, sum / win);
-        }
-        // Every take's distance; the matched take's nearest take of another word; purity of
-        // the five nearest takes.
-        std::vector<std::pair<float, std::string>> all;
-        for (int t = 0; t < set.takeCount(); ++t) {
-          const LevelLadder& f = set.takeFeatures(t);
-          all.push_back({warp.distance(take.features.sharedWith(f), f.sharedWith(take.features)),
-                         set.wordOfTake(t)});
-        }
-        std::sort(all.begin(), all.end());
-        int pure = 0;
-        for (int k = 0; k < 5; ++k) pure += all[static_cast<size_t>(k)].second == r.ranked[0].word;
-        float margin = TimeWarp::kInfinite;
-        for (int t = 0; t < set.takeCount(); ++t)
-          if (set.wordOfTake(t) != r.ranked[0].word) {
-            const LevelLadder& f = set.takeFeatures(t);
-            margin = std::min(margin, warp.distance(nearest.sharedWith(f), f.sharedWith(nearest)));
-          }
-        std::fprintf(stderr, "%d %g ", pure, margin);
-        std::fprintf(stderr, "%s %d %d %g %g %g %g %g %s\n", name.c_str(), key.first,
-                     r.ranked.front().word == std::to_string(key.first), r.ranked[0].distance,
-                     r.ranked[1].distance, set.spread(r.ranked[0].word), r.ranked[2].distance,
-                     worst, r.ranked[0].word.c_str());
+      const bool right = r.ranked.front().word == std::to_string(key.first);
+      results.push_back({name, r.ranked.front().confidence, key.first < 7, right});
+      if (std::getenv("DUMP"))
+        std::fprintf(stderr, "%s %d %d %d %g %g %d\n", name.c_str(), takes, key.first, right,
+                     r.ranked[0].distance, r.ranked[1].distance, r.ranked[0].confidence);
+    }
+  }
+  // False accepts among the unknown words, false rejects and wrong answers among the known ones.
+  auto rates = [&](int acceptance, const std::string& speaker) {
+    int unknown = 0, known = 0, fa = 0, fr = 0, wrong = 0;
+    for (const Result& x : results) {
+      if (!speaker.empty() && x.speaker != speaker) continue;
+      const bool accepted = acceptance <= 0 || x.confidence >= acceptance;
+      if (!x.known) {
+        ++unknown;
+        fa += accepted;
+      } else {
+        ++known;
+        fr += !accepted;
+        wrong += accepted && !x.right;
       }
-      if (key.first < 7)
-        known.push_back({c, r.ranked.front().word == std::to_string(key.first)});
-      else
-        unknown.push_back(c);
     }
-  }
-  std::printf(
-      "rejection (0..6 trained, %d takes): acceptance  false-accept%%  false-reject%%  wrong%%\n",
-      s.rejectTakes);
+    std::printf("  %5.1f  %5.1f  %5.1f", 100.0 * fa / unknown, 100.0 * fr / known,
+                100.0 * wrong / known);
+  };
+  std::printf("  acceptance  false-accept%%  false-reject%%  wrong%%\n");
   for (int a = 0; a <= 100; a += 5) {
-    int fa = 0, fr = 0, wrong = 0;
-    for (int c : unknown) fa += (a == 0 || c >= a);
-    for (auto [c, right] : known) {
-      const bool accepted = a == 0 || c >= a;
-      if (!accepted)
-        ++fr;
-      else if (!right)
-        ++wrong;
-    }
-    std::printf("  %3d  %5.1f  %5.1f  %5.1f\n", a, 100.0 * fa / unknown.size(),
-                100.0 * fr / known.size(), 100.0 * wrong / known.size());
+    std::printf("  %3d", a);
+    rates(a, "");
+    std::printf("%s\n", a == kDefaultAcceptance ? "  <- default" : "");
   }
+  std::printf("  at the default %d:", kDefaultAcceptance);
+  for (const auto& [name, sp] : all) {
+    std::printf("  %s", name.c_str());
+    rates(kDefaultAcceptance, name);
+  }
+  std::printf("\n");
 }
 
 void longRecording(const Settings& s, const std::map<std::string, Speaker>& all) {
@@ -348,6 +334,12 @@ int main(int argc, char** argv) {
       s.ladder.stepDb = v;
     else if (key == "steps")
       s.ladder.steps = static_cast<int>(v);
+    else if (key == "fulldrop")
+      s.set.fullConfidenceDrop = v;
+    else if (key == "rclear")
+      s.set.rClear = v;
+    else if (key == "prune")
+      s.set.pruneFactor = v;
     else if (key == "band")
       s.set.timeWarp.bandFraction = v;
     else if (key == "endpoint")
@@ -380,7 +372,9 @@ int main(int argc, char** argv) {
   if (has(s.sections, "accuracy")) accuracy(s, all, Level::recorded);
   if (has(s.sections, "quiet")) accuracy(s, all, Level::quietTest);
   if (has(s.sections, "bothquiet")) accuracy(s, all, Level::bothQuiet);
-  if (has(s.sections, "reject")) rejection(s, all);
+  if (has(s.sections, "reject"))
+    for (int n : s.rejectTakes ? std::vector<int>{s.rejectTakes} : std::vector<int>{1, 3, 5})
+      rejection(s, all, n);
   if (has(s.sections, "long")) longRecording(s, all);
   return 0;
 }
