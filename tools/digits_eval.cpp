@@ -3,11 +3,15 @@
 // quieter than the training takes (quiet), and all takes 20 dB quieter (bothquiet);
 // rejection of digits 7..9 with 0..6 trained; a long recording of 30 digits with pauses.
 //   digits_eval [DIGITS_FOLDER] [key=value ...]
-// keys: rate (22050), takes (5; 0 = 1, 3 and 5), dr (feature dynamic range dB), deltas (1; 2 adds
-// delta-deltas), band (time warp band fraction), endpoint (1), sections (all:
-// accuracy,quiet,bothquiet,reject,long), testrate (the test takes at another rate than the training
-// takes). With DUMP=1 in the environment, the rejection section prints each test take's distances
-// to stderr.
+// keys: rate (22050), testrate (the test takes at another rate), takes and rejtakes (takes a
+// digit in the accuracy and rejection sections; 0, the default, measures 1, 3 and 5), gain (of
+// every take), quietgain (0.1: the quiet takes, relative to gain), sections (all:
+// accuracy,quiet,bothquiet,reject,long), and options of the library: features dr, deltas (2 adds
+// delta-deltas), cvn, mindev, cmnall, ew, qn, nf, filters, cepstra; endpointer margin, minword,
+// range, lowfloor, endpoint (0: takes not cut before the ladder); ladder steps, stepdb; time warp
+// band; take set fulldrop, rclear, prune. With DUMP=1 in the environment, the rejection section
+// prints each test take's distances and confidence to stderr; with LISTWRONG=1, the accuracy and
+// long recording sections print the words heard wrong.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
