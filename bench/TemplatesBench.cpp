@@ -58,21 +58,44 @@ void BM_TimeWarpOfTwoWords(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeWarpOfTwoWords)->Unit(benchmark::kMicrosecond);
 
-// Ten words, takes/10 takes each; one word of 0.7 s recognised.
-void BM_RecogniseOneWord(benchmark::State& state) {
-  const int takes = static_cast<int>(state.range(0));
-  FeatureExtractor fx(kRate);
+// Ten words, `takes`/10 takes each.
+TemplateSet tenWords(int takes, FeatureExtractor& fx) {
   TemplateSet set;
   for (int t = 0; t < takes; ++t) {
     const int which = t % 10;
     set.add("w" + std::to_string(which),
             LevelLadder(wordSound(which % 5, t + 17 * (which / 5), 0.55 + 0.05 * (which % 4)), fx));
   }
+  return set;
+}
+
+// One word of 0.7 s recognised, the set's confidence already calibrated.
+void BM_RecogniseOneWord(benchmark::State& state) {
+  const int takes = static_cast<int>(state.range(0));
+  FeatureExtractor fx(kRate);
+  const TemplateSet set = tenWords(takes, fx);
   const LevelLadder word(wordSound(2, 999), fx);
+  set.calibration();
   for (auto _ : state) benchmark::DoNotOptimize(set.recognise(word));
   state.counters["takes"] = takes;
 }
 BENCHMARK(BM_RecogniseOneWord)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The calibration of the confidence, made once after the takes change (the first recognition
+// after training pays it).
+void BM_CalibrateSet(benchmark::State& state) {
+  const int takes = static_cast<int>(state.range(0));
+  FeatureExtractor fx(kRate);
+  const TemplateSet trained = tenWords(takes, fx);
+  for (auto _ : state) {
+    state.PauseTiming();
+    TemplateSet set = trained;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(set.calibration());
+  }
+  state.counters["takes"] = takes;
+}
+BENCHMARK(BM_CalibrateSet)->Arg(50)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 std::vector<uint8_t> minuteOfWords() {
   SpeechSynth synth(kRate, 3);

@@ -22,7 +22,9 @@ struct EndpointerOptions {
   double onDb = 12;
   double offDb = 6;
   int splitMs = 250;
-  int minWordMs = 100;
+  // A word said quietly may be no more than its vowel: 20 dB under the spoken digits' level,
+  // some takes of "six" are 60 ms of "i" over the floor. A click stays under 40 ms.
+  int minWordMs = 70;
   int minLoudMs = 50;
   int floorWindowMs = 3000;
   int marginMs = 20;  // kept on each side of the loud frames, within the stream and the pauses

@@ -80,6 +80,8 @@ FeatureExtractor::FeatureExtractor(int rate, const FeatureOptions& options)
   std::vector<float> flat(power_.size(), static_cast<float>(stepVariance / rate));
   noise_.resize(static_cast<size_t>(options.filters));
   bank_.apply(flat, noise_);
+  floor_ = noise_;
+  for (float& v : floor_) v *= static_cast<float>(options.noiseFloor);
   for (float& v : noise_) v *= static_cast<float>(options.quantisationNoise);
   // Orthonormal DCT-II of the log energies.
   const int n = options.filters;
@@ -164,7 +166,11 @@ void FeatureExtractor::compute(std::span<const uint8_t> samples, FeatureMatrix& 
   }
   const float floor =
       std::max(loudest * static_cast<float>(std::pow(10.0, -options_.dynamicRangeDb / 10)), 1e-30f);
-  for (float& v : energies_) v = std::log(std::max(v, floor));
+  for (int t = 0; t < frames; ++t)
+    for (int f = 0; f < filters; ++f) {
+      float& v = energies_[static_cast<size_t>(t * filters + f)];
+      v = std::log(std::max({v, floor, floor_[static_cast<size_t>(f)]}));
+    }
   // Cepstra, then their mean over the stretch removed: a fixed channel or level is a constant
   // added to every frame's log spectrum, and goes with the mean.
   std::vector<double> mean(static_cast<size_t>(cepstra), 0.0);

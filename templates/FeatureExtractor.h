@@ -21,13 +21,21 @@ struct FeatureOptions {
   // quiet parts of a word look alike at any recording level above the 8-bit quantisation noise.
   double dynamicRangeDb = 50;
   // The expected power of 8-bit rounding noise (1/12 of a step squared, white) is taken off each
-  // mel energy before the floor: quiet sound is not lifted by the noise of its own quantisation.
+  // mel energy: quiet sound is not lifted by the noise of its own quantisation.
   double quantisationNoise = 1.0;
+  // What is left is floored at this fraction of that noise's power in the filter: below it, a
+  // filter may hold rounding alone, whose power is anything from nothing (sound within half a
+  // step of silence rounds to silence) to about the expected power, so each take of a quiet word
+  // would show it differently. Without this floor, words 20 dB under the spoken digits' level
+  // lost 7 in 100 more; the floor measured alike from 1/8 to 1 of the noise at 8 to 22 kHz.
+  double noiseFloor = 1.0 / 3.0;
   // Each cepstrum divided by its standard deviation over the stretch (after the mean), but
-  // never by less than minDeviation: a steady stretch keeps its small changes small.
+  // never by less than minDeviation: the cepstra of a steady sound vary by about 0.6-0.8 from
+  // the estimate of its spectrum alone, so a cepstrum that varies less carries no more than that
+  // noise, and is not blown up. (0.5 lost 2 in 100 of quiet words; 0.75 to 1.5 measured alike.)
   bool varianceNormalise = true;
   bool meanNormaliseAll = true;
-  double minDeviation = 0.5;
+  double minDeviation = 0.8;
   // Weight of c0 (the log energy) among the cepstra; 0 keeps only its deltas.
   double energyWeight = 1.0;
   bool deltas = true;
@@ -67,6 +75,7 @@ class FeatureExtractor {
   std::vector<float> energies_;  // filters x frames of the current stretch
   std::vector<float> dct_;       // cepstra x filters
   std::vector<float> noise_;     // expected rounding noise per filter
+  std::vector<float> floor_;     // the least energy kept in each filter
 };
 
 }  // namespace parlomat::templates

@@ -36,6 +36,7 @@ int TemplateSet::add(const std::string& word, LevelLadder features) {
   }
   takes_.push_back(std::move(take));
   typicalSpread_ = -1;
+  calibrated_ = false;
   words_[static_cast<size_t>(w)].takes.push_back(static_cast<int>(takes_.size() - 1));
   return static_cast<int>(takes_.size() - 1);
 }
@@ -87,31 +88,17 @@ float TemplateSet::typicalSpread() const {
   return typicalSpread_;
 }
 
-int TemplateSet::confidenceOf(float distance, float spread, float rival) const {
-  if (!std::isfinite(distance)) return 0;
-  double closeness = 1;
-  if (spread > 0) {
-    const double z = distance / spread;
-    closeness =
-        std::clamp((options_.zReject - z) / (options_.zReject - options_.zAccept), 0.0, 1.0);
-  }
-  double separation = 1;
-  if (std::isfinite(rival) && rival > 0) {
-    const double r = distance / rival;
-    separation = std::clamp((1.0 - r) / (1.0 - options_.rAccept), 0.0, 1.0);
-  }
-  return static_cast<int>(std::lround(100.0 * std::sqrt(closeness * separation)));
-}
-
-Recognition TemplateSet::recognise(const LevelLadder& features) const {
-  Recognition r;
-  r.ranked.reserve(words_.size());
+void TemplateSet::measure(const LevelLadder& features, int skipWord,
+                          std::vector<WordScore>& scores) const {
+  scores.clear();
   // The two nearest word distances so far: a take farther than pruneFactor x the second is
-  // abandoned, which never changes the first two words, the only ones the confidence uses.
+  // abandoned, which never changes the first two words.
   float first = TimeWarp::kInfinite, second = TimeWarp::kInfinite;
   const float prune =
       options_.pruneFactor > 0 ? static_cast<float>(options_.pruneFactor) : TimeWarp::kInfinite;
-  for (const Word& word : words_) {
+  for (size_t w = 0; w < words_.size(); ++w) {
+    if (static_cast<int>(w) == skipWord) continue;
+    const Word& word = words_[w];
     WordScore score{word.name, TimeWarp::kInfinite, 0, -1};
     for (int t : word.takes) {
       const LevelLadder& take = takes_[static_cast<size_t>(t)].features;
@@ -128,17 +115,112 @@ Recognition TemplateSet::recognise(const LevelLadder& features) const {
     } else if (score.distance < second) {
       second = score.distance;
     }
-    r.ranked.push_back(std::move(score));
+    scores.push_back(std::move(score));
   }
+}
+
+float TemplateSet::othersMedian(const std::vector<WordScore>& scores, int best) const {
+  // Words not measured to the end are at least pruneFactor x the second distance away; words
+  // that do not compare at all (too long or short) count as that far too, or, without pruning,
+  // as far as the farthest word measured.
+  scratch_.clear();
+  float farthest = 0, second = TimeWarp::kInfinite;
+  for (size_t i = 0; i < scores.size(); ++i) {
+    if (static_cast<int>(i) == best) continue;
+    const float d = scores[i].distance;
+    if (std::isfinite(d)) farthest = std::max(farthest, d);
+    second = std::min(second, d);
+  }
+  if (!std::isfinite(second)) return TimeWarp::kInfinite;
+  const float far = options_.pruneFactor > 0
+                        ? std::max(farthest, static_cast<float>(options_.pruneFactor) * second)
+                        : farthest;
+  for (size_t i = 0; i < scores.size(); ++i)
+    if (static_cast<int>(i) != best)
+      scratch_.push_back(std::isfinite(scores[i].distance) ? scores[i].distance : far);
+  std::sort(scratch_.begin(), scratch_.end());
+  const size_t h = scratch_.size() / 2;
+  return scratch_.size() % 2 ? scratch_[h] : (scratch_[h - 1] + scratch_[h]) / 2;
+}
+
+namespace {
+
+// log s of a distance, from the vocabulary's scale and the others' median (t = 1 without others).
+double logScore(float distance, float between, float others) {
+  const double q = std::log(distance / between);
+  const double t = std::isfinite(others) && others > 0 ? std::log(distance / others) : 0.0;
+  return 0.5 * (q + t);
+}
+
+float median(std::vector<float> v) {
+  std::sort(v.begin(), v.end());
+  const size_t h = v.size() / 2;
+  return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+}  // namespace
+
+const TemplateSet::Calibration& TemplateSet::calibration() const {
+  if (calibrated_) return calibration_;
+  calibration_ = Calibration{};
+  calibrated_ = true;
+  if (words_.size() < 2) return calibration_;
+  // Takes spread over the set, each recognised as a word never trained: by the set without its
+  // word. At most kCalibrationTakes of them, so the cost stays that of as many recognitions.
+  const size_t step =
+      std::max<size_t>(1, (takes_.size() + TemplateSetOptions::kCalibrationTakes - 1) /
+                              TemplateSetOptions::kCalibrationTakes);
+  std::vector<float> nearest, others;
+  std::vector<WordScore> scores;
+  for (size_t t = 0; t < takes_.size(); t += step) {
+    measure(takes_[t].features, takes_[t].word, scores);
+    int best = -1;
+    for (size_t i = 0; i < scores.size(); ++i)
+      if (std::isfinite(scores[i].distance) &&
+          (best < 0 || scores[i].distance < scores[static_cast<size_t>(best)].distance))
+        best = static_cast<int>(i);
+    if (best < 0 || scores[static_cast<size_t>(best)].distance <= 0) continue;
+    nearest.push_back(scores[static_cast<size_t>(best)].distance);
+    others.push_back(othersMedian(scores, best));
+  }
+  if (nearest.empty()) return calibration_;
+  calibration_.between = median(nearest);
+  std::vector<float> x(nearest.size());
+  for (size_t k = 0; k < x.size(); ++k)
+    x[k] = static_cast<float>(logScore(nearest[k], calibration_.between, others[k]));
+  calibration_.centre = median(x);
+  return calibration_;
+}
+
+Recognition TemplateSet::recognise(const LevelLadder& features) const {
+  Recognition r;
+  measure(features, -1, r.ranked);
   std::stable_sort(r.ranked.begin(), r.ranked.end(),
                    [](const WordScore& a, const WordScore& b) { return a.distance < b.distance; });
-  const float spread = typicalSpread();
-  for (size_t i = 0; i < r.ranked.size(); ++i) {
-    WordScore& s = r.ranked[i];
-    const float rival = i == 0 ? (r.ranked.size() > 1 ? r.ranked[1].distance : TimeWarp::kInfinite)
-                               : r.ranked[0].distance;
-    s.confidence = confidenceOf(s.distance, spread, rival);
+  if (r.ranked.empty() || !std::isfinite(r.ranked[0].distance)) return r;
+  const float distance = r.ranked[0].distance;
+  double confidence;
+  const Calibration& c = calibration();
+  if (c.between > 0) {
+    // t needs two other words: the calibration, a word short, has one fewer.
+    const float others = words_.size() >= 3 ? othersMedian(r.ranked, 0) : TimeWarp::kInfinite;
+    const double drop = c.centre - logScore(std::max(distance, 1e-6f), c.between, others);
+    confidence = std::clamp(drop / options_.fullConfidenceDrop, 0.0, 1.0);
+    if (r.ranked.size() > 1 && std::isfinite(r.ranked[1].distance) && r.ranked[1].distance > 0) {
+      const double ratio = distance / r.ranked[1].distance;
+      confidence = std::min(confidence, std::clamp((1 - ratio) / (1 - options_.rClear), 0.0, 1.0));
+    }
+  } else {
+    // One word: its closeness to the spread of its own takes.
+    const float spread = typicalSpread();
+    confidence = spread > 0 ? std::clamp((options_.zReject - distance / spread) /
+                                             (options_.zReject - options_.zAccept),
+                                         0.0, 1.0)
+                            : 1.0;
   }
+  r.ranked[0].confidence = static_cast<int>(std::lround(100.0 * confidence));
+  for (size_t i = 1; i < r.ranked.size(); ++i)
+    r.ranked[i].confidence = r.ranked[i].distance <= distance ? r.ranked[0].confidence : 0;
   return r;
 }
 

@@ -20,9 +20,11 @@ struct WordScore {
   int take = -1;       // index of that nearest take in the set
 };
 
-// The acceptance for a vocabulary that must refuse words it was not trained on: on the spoken
-// digits (5 takes a word) it rejected under 5 in 100 trained words said again while accepting
-// about 1 in 10 never trained ones; up to it the false rejections stay flat, above it they climb.
+// The confidence is calibrated on the user's own takes (see TemplateSetOptions): acceptance A
+// accepts the nearest word only when its log s is at least A / 400 under the centre of the
+// user's own never-trained words, whatever the number of takes. The default asks for 0.1, about
+// two deviations of the never-trained words' log s: on the spoken digits with 3 or 5 takes a
+// word, about 6 in 100 never-trained words accepted and 5 in 100 trained words rejected.
 constexpr int kDefaultAcceptance = 40;
 
 struct Recognition {
@@ -35,26 +37,35 @@ struct Recognition {
   }
 };
 
-// The confidence that the nearest word is right, and a word the user trained, stands on two
-// measures, each scaled by what this user's own takes show rather than by a bare distance:
-//   closeness z = distance / spread, where spread is how far a take of this set typically is
-//     from its nearest fellow take of the same word (the median over the words of each word's
-//     median); z = 1 is as close as the user's repetitions are to one another;
-//   separation r = distance / distance of the next word; r near 1 means two words fit as well.
-// closeness scores 1 at z <= zAccept falling to 0 at zReject; separation 1 at r <= rAccept
-// falling to 0 at r = 1; the confidence is 100 x their geometric mean. A word never trained is
-// far from every take (z large) or about as near to two words (r near 1). Words after the first
-// are compared with the first, so their r >= 1 and their confidence is 0 unless tied.
-// With one take of every word there is no spread to measure: it is then estimated as
-// kSpreadOfSingleTakes x the median distance from a take to the nearest take of another word.
+// The confidence that the nearest word is a word the user trained stands on how much nearer it
+// is than words are to one another in this vocabulary, in two ways, both free of scale:
+//   q = distance / the vocabulary's typical distance between different words (the median, over
+//       the user's takes, of the distance to the nearest take of another word);
+//   t = distance / the median distance of the other trained words to the word heard.
+// Its score is s = sqrt(q t). A word never trained is about as far from its nearest word as
+// the others are: q and t near 1. Where the scores of never-trained words lie is learnt from the
+// user's own takes: each of up to kCalibrationTakes takes is recognised by the set without its
+// word, as if that word had never been trained, for this vocabulary and this number of takes;
+// the median of their log s is the centre. The confidence is 100 x (centre - log s) /
+// fullConfidenceDrop, from 0 to 100. The log s of these never-trained takes deviate from their
+// centre by 0.04 to 0.06 (seven to ten digits, 1 to 5 takes), so the default acceptance asks for
+// about two such deviations. It is also at most 100 x (1 - r) / (1 - rClear), r = distance / the
+// next word's distance: a word about as near as the next one is not accepted. Words after the
+// first have confidence 0 unless tied with the first. In a vocabulary of two words, s is q alone
+// (the calibration, a word short, has no other word for t).
+// A vocabulary of one word has no other word to judge by: its confidence is its closeness to the
+// spread of its own takes (100 at zAccept spreads, 0 at zReject), or 100 with a single take.
 struct TemplateSetOptions {
   TimeWarpOptions timeWarp;
+  double fullConfidenceDrop = 0.25;
+  double rClear = 0.85;
   double zAccept = 1.0;
   double zReject = 2.0;
-  double rAccept = 0.5;
-  // Words farther than this x the second nearest word are not measured to the end (0: all are).
+  // Words farther than this x the second nearest word are not measured to the end (0: all are);
+  // they count as that far in the median of t.
   double pruneFactor = 1.5;
-  static constexpr double kSpreadOfSingleTakes = 0.7;
+  static constexpr int kCalibrationTakes = 64;
+  static constexpr double kSpreadOfSingleTakes = 0.7;  // see typicalSpread()
 };
 
 class TemplateSet {
@@ -69,7 +80,8 @@ class TemplateSet {
   }
 
   // Ranks every trained word against a word. Costs at most one time warp per take, most of
-  // them abandoned early. Not to be called from two threads at once (shared scratch).
+  // them abandoned early; the first call after takes were added also calibrates the confidence
+  // (see calibration()). Not to be called from two threads at once (shared scratch).
   Recognition recognise(const LevelLadder& word) const;
   Recognition recognise(const FeatureMatrix& features) const {
     return recognise(LevelLadder(features));
@@ -84,9 +96,17 @@ class TemplateSet {
   // How far a take of `word` typically is from the word's nearest other take; -1 for a word
   // with fewer than two takes.
   float spread(const std::string& word) const;
-  // The spread the confidence uses for every word of the set (see TemplateSetOptions); -1 for
-  // a set with fewer than two takes.
+  // The median over the words of their spread; for a set of single takes, 0.7 x the median
+  // distance from a take to the nearest take of another word; -1 for fewer than two takes.
   float typicalSpread() const;
+  // The typical distance between different words (q's scale) and the centre of log s of
+  // never-trained words, learnt from the takes; both 0 for a set of fewer than two words.
+  // Computed once after the takes change, at the cost of up to kCalibrationTakes recognitions.
+  struct Calibration {
+    float between = 0;
+    float centre = 0;
+  };
+  const Calibration& calibration() const;
 
  private:
   struct Take {
@@ -100,13 +120,20 @@ class TemplateSet {
   };
   int wordIndex(const std::string& name) const;
   float wordSpread(int word) const;
-  int confidenceOf(float distance, float spread, float rival) const;
+  // Each word's distance to `features` (its nearest take, kInfinite when none compares or it was
+  // abandoned), leaving out the takes of `skipWord`; into `scores`, in word order.
+  void measure(const LevelLadder& features, int skipWord, std::vector<WordScore>& scores) const;
+  // The distance the median of t gives for the words of `scores` other than `best`.
+  float othersMedian(const std::vector<WordScore>& scores, int best) const;
 
   TemplateSetOptions options_;
   std::vector<Take> takes_;
   std::vector<Word> words_;
   mutable TimeWarp warp_;
   mutable float typicalSpread_ = -1;  // cached; -1 until computed after the last add
+  mutable Calibration calibration_;
+  mutable bool calibrated_ = false;  // calibration_ is of the takes as they are
+  mutable std::vector<float> scratch_;
 };
 
 }  // namespace parlomat::templates

@@ -1,12 +1,17 @@
 // Measures the template recogniser on the spoken digits (see shared/speech/README.md): per
-// speaker, takes 0..N-1 of each digit trained, takes 10..19 recognised; the same 20 dB quieter;
+// speaker, takes 0..N-1 of each digit trained, takes 10..19 recognised; the test takes 20 dB
+// quieter than the training takes (quiet), and all takes 20 dB quieter (bothquiet);
 // rejection of digits 7..9 with 0..6 trained; a long recording of 30 digits with pauses.
 //   digits_eval [DIGITS_FOLDER] [key=value ...]
-// keys: rate (22050), takes (5; 0 = 1, 3 and 5), dr (feature dynamic range dB), deltas (1; 2 adds
-// delta-deltas), band (time warp band fraction), endpoint (1), sections (all:
-// accuracy,quiet,reject,long), testrate (the test takes at another rate than the training takes).
-// With DUMP=1 in the environment, the rejection section prints each test take's distances to
-// stderr.
+// keys: rate (22050), testrate (the test takes at another rate), takes and rejtakes (takes a
+// digit in the accuracy and rejection sections; 0, the default, measures 1, 3 and 5), gain (of
+// every take), quietgain (0.1: the quiet takes, relative to gain), sections (all:
+// accuracy,quiet,bothquiet,reject,long), and options of the library: features dr, deltas (2 adds
+// delta-deltas), cvn, mindev, cmnall, ew, qn, nf, filters, cepstra; endpointer margin, minword,
+// range, lowfloor, endpoint (0: takes not cut before the ladder); ladder steps, stepdb; time warp
+// band; take set fulldrop, rclear, prune. With DUMP=1 in the environment, the rejection section
+// prints each test take's distances and confidence to stderr; with LISTWRONG=1, the accuracy and
+// long recording sections print the words heard wrong.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,15 +39,15 @@ struct Settings {
   int rate = 22050;
   int testRate = 0;  // the test takes' rate when not `rate`
   int takes = 0;
-  int rejectTakes = 5;  // takes a digit in the rejection section
+  int rejectTakes = 0;  // takes a digit in the rejection section; 0: 1, 3 and 5
   double gain = 1.0;
-  double quietGain = 0.1;  // the quiet test takes, relative to `gain`
+  double quietGain = 0.1;  // the quiet takes, relative to `gain`
   FeatureOptions features;
   TemplateSetOptions set;
   EndpointerOptions endpointer;
   LevelLadderOptions ladder;
   bool endpoint = true;
-  std::string sections = "accuracy,quiet,reject,long";
+  std::string sections = "accuracy,quiet,bothquiet,reject,long";
 };
 
 struct Take {
@@ -112,34 +117,54 @@ int rightOf(const TemplateSet& set, const Takes& tests, int acceptance = 0) {
 }
 
 struct Speaker {
-  Takes train, test, quiet;
+  Takes train, test;
+  Takes quietTrain, quiet;  // the same takes `quietGain` quieter
 };
 
-void endpointReport(const std::map<std::string, Speaker>& all) {
+void endpointReport(const std::map<std::string, Speaker>& all, bool quiet) {
   int one = 0, none = 0, several = 0;
   for (const auto& [name, sp] : all)
-    for (const Takes* t : {&sp.train, &sp.test})
+    for (const Takes* t : quiet ? std::vector<const Takes*>{&sp.quietTrain, &sp.quiet}
+                                : std::vector<const Takes*>{&sp.train, &sp.test})
       for (const auto& [key, take] : *t) {
         if (take.words == 1)
           ++one;
-        else if (take.words == 0)
+        else if (take.words == 0) {
           ++none;
-        else {
+          std::printf("  %d_%s_%d: no word, level %.1f dB\n", key.first, name.c_str(), key.second,
+                      take.features.levelDb());
+        } else {
           ++several;
           std::printf("  %d_%s_%d: %d words\n", key.first, name.c_str(), key.second, take.words);
         }
       }
-  std::printf("endpointer on single takes: %d one word, %d none, %d several\n", one, none, several);
+  if (one + none + several == 0) return;
+  std::printf("endpointer on single takes%s: %d one word, %d none, %d several\n",
+              quiet ? " (quieter)" : "", one, none, several);
+  for (const auto& [name, sp] : all) {
+    std::vector<float> levels;
+    for (const auto& [key, take] : quiet ? sp.quiet : sp.test)
+      levels.push_back(take.features.levelDb());
+    if (levels.empty()) continue;
+    std::sort(levels.begin(), levels.end());
+    std::printf("  %s test take levels: min %.1f  10%% %.1f  median %.1f  max %.1f dB\n",
+                name.c_str(), levels.front(), levels[levels.size() / 10], levels[levels.size() / 2],
+                levels.back());
+  }
 }
 
-void accuracy(const Settings& s, const std::map<std::string, Speaker>& all, bool quiet) {
+enum class Level { recorded, quietTest, bothQuiet };
+
+void accuracy(const Settings& s, const std::map<std::string, Speaker>& all, Level level) {
   const std::vector<int> counts = s.takes ? std::vector<int>{s.takes} : std::vector<int>{1, 3, 5};
+  const char* const title[] = {"recorded level", "test takes quieter", "all takes quieter"};
   for (int n : counts) {
     int total = 0;
-    std::printf("%s, %d take%s a digit:", quiet ? "quieter" : "recorded level", n,
-                n > 1 ? "s" : "");
+    std::printf("%s, %d take%s a digit:", title[static_cast<int>(level)], n, n > 1 ? "s" : "");
     for (const auto& [name, sp] : all) {
-      const int right = rightOf(train(s, sp.train, n), quiet ? sp.quiet : sp.test);
+      const Takes& trained = level == Level::bothQuiet ? sp.quietTrain : sp.train;
+      const Takes& tested = level == Level::recorded ? sp.test : sp.quiet;
+      const int right = rightOf(train(s, trained, n), tested);
       total += right;
       std::printf("  %s %d", name.c_str(), right);
     }
@@ -147,73 +172,59 @@ void accuracy(const Settings& s, const std::map<std::string, Speaker>& all, bool
   }
 }
 
-void rejection(const Settings& s, const std::map<std::string, Speaker>& all) {
+void rejection(const Settings& s, const std::map<std::string, Speaker>& all, int takes) {
   // Known: digits 0..6 must be accepted and right; unknown: 7..9 must be rejected.
-  std::vector<std::pair<int, bool>> known;  // confidence, right
-  std::vector<int> unknown;
+  struct Result {
+    std::string speaker;
+    int confidence;
+    bool known, right;
+  };
+  std::vector<Result> results;
+  std::printf("rejection, 0..6 trained with %d take%s a digit:\n", takes, takes > 1 ? "s" : "");
   for (const auto& [name, sp] : all) {
-    const TemplateSet set = train(s, sp.train, s.rejectTakes, 7);
+    const TemplateSet set = train(s, sp.train, takes, 7);
+    const TemplateSet::Calibration& c = set.calibration();
+    std::printf("  %s: words %.2f apart, never-trained words' log s %.3f\n", name.c_str(),
+                c.between, c.centre);
     for (const auto& [key, take] : sp.test) {
       const Recognition r = set.recognise(take.features);
-      const int c = r.ranked.front().confidence;
-      if (std::getenv("DUMP")) {
-        // Worst 100 ms along the path to the nearest take.
-        TimeWarp warp(s.set.timeWarp);
-        std::vector<float> path;
-        const LevelLadder& nearest = set.takeFeatures(r.ranked[0].take);
-        warp.align(take.features.sharedWith(nearest), nearest.sharedWith(take.features), path);
-        double worst = 0;
-        const size_t win = std::min<size_t>(10, path.size());
-        for (size_t i = 0; i + win <= path.size(); ++i) {
-          double sum = 0;
-          for (size_t k = i; k < i + win; ++k) sum += path[k];
-          worst = std::max(worst, sum / win);
-        }
-        // Every take's distance; the matched take's nearest take of another word; purity of
-        // the five nearest takes.
-        std::vector<std::pair<float, std::string>> all;
-        for (int t = 0; t < set.takeCount(); ++t) {
-          const LevelLadder& f = set.takeFeatures(t);
-          all.push_back({warp.distance(take.features.sharedWith(f), f.sharedWith(take.features)),
-                         set.wordOfTake(t)});
-        }
-        std::sort(all.begin(), all.end());
-        int pure = 0;
-        for (int k = 0; k < 5; ++k) pure += all[static_cast<size_t>(k)].second == r.ranked[0].word;
-        float margin = TimeWarp::kInfinite;
-        for (int t = 0; t < set.takeCount(); ++t)
-          if (set.wordOfTake(t) != r.ranked[0].word) {
-            const LevelLadder& f = set.takeFeatures(t);
-            margin = std::min(margin, warp.distance(nearest.sharedWith(f), f.sharedWith(nearest)));
-          }
-        std::fprintf(stderr, "%d %g ", pure, margin);
-        std::fprintf(stderr, "%s %d %d %g %g %g %g %g %s\n", name.c_str(), key.first,
-                     r.ranked.front().word == std::to_string(key.first), r.ranked[0].distance,
-                     r.ranked[1].distance, set.spread(r.ranked[0].word), r.ranked[2].distance,
-                     worst, r.ranked[0].word.c_str());
+      const bool right = r.ranked.front().word == std::to_string(key.first);
+      results.push_back({name, r.ranked.front().confidence, key.first < 7, right});
+      if (std::getenv("DUMP"))
+        std::fprintf(stderr, "%s %d %d %d %g %g %d\n", name.c_str(), takes, key.first, right,
+                     r.ranked[0].distance, r.ranked[1].distance, r.ranked[0].confidence);
+    }
+  }
+  // False accepts among the unknown words, false rejects and wrong answers among the known ones.
+  auto rates = [&](int acceptance, const std::string& speaker) {
+    int unknown = 0, known = 0, fa = 0, fr = 0, wrong = 0;
+    for (const Result& x : results) {
+      if (!speaker.empty() && x.speaker != speaker) continue;
+      const bool accepted = acceptance <= 0 || x.confidence >= acceptance;
+      if (!x.known) {
+        ++unknown;
+        fa += accepted;
+      } else {
+        ++known;
+        fr += !accepted;
+        wrong += accepted && !x.right;
       }
-      if (key.first < 7)
-        known.push_back({c, r.ranked.front().word == std::to_string(key.first)});
-      else
-        unknown.push_back(c);
     }
-  }
-  std::printf(
-      "rejection (0..6 trained, %d takes): acceptance  false-accept%%  false-reject%%  wrong%%\n",
-      s.rejectTakes);
+    std::printf("  %5.1f  %5.1f  %5.1f", 100.0 * fa / unknown, 100.0 * fr / known,
+                100.0 * wrong / known);
+  };
+  std::printf("  acceptance  false-accept%%  false-reject%%  wrong%%\n");
   for (int a = 0; a <= 100; a += 5) {
-    int fa = 0, fr = 0, wrong = 0;
-    for (int c : unknown) fa += (a == 0 || c >= a);
-    for (auto [c, right] : known) {
-      const bool accepted = a == 0 || c >= a;
-      if (!accepted)
-        ++fr;
-      else if (!right)
-        ++wrong;
-    }
-    std::printf("  %3d  %5.1f  %5.1f  %5.1f\n", a, 100.0 * fa / unknown.size(),
-                100.0 * fr / known.size(), 100.0 * wrong / known.size());
+    std::printf("  %3d", a);
+    rates(a, "");
+    std::printf("%s\n", a == kDefaultAcceptance ? "  <- default" : "");
   }
+  std::printf("  at the default %d:", kDefaultAcceptance);
+  for (const auto& [name, sp] : all) {
+    std::printf("  %s", name.c_str());
+    rates(kDefaultAcceptance, name);
+  }
+  std::printf("\n");
 }
 
 void longRecording(const Settings& s, const std::map<std::string, Speaker>& all) {
@@ -246,15 +257,25 @@ void longRecording(const Settings& s, const std::map<std::string, Speaker>& all)
                                        static_cast<size_t>(words[i].length()));
       const Recognition r = set.recognise(LevelLadder(w, fx, s.ladder));
       heard += r.ranked.front().word;
-      if (i < truth.size() && r.ranked.front().word != std::to_string(truth[i])) ++wrong;
+      if (i < truth.size() && r.ranked.front().word != std::to_string(truth[i])) {
+        ++wrong;
+        if (std::getenv("LISTWRONG"))
+          std::fprintf(stderr, "  word %zu at %.2f..%.2f s\n", i, words[i].start / double(s.rate),
+                       words[i].end / double(s.rate));
+        if (std::getenv("LISTWRONG"))
+          for (const WordScore& w : r.ranked)
+            std::fprintf(stderr, "  word %zu (%d): %s %.3f %d\n", i, truth[i], w.word.c_str(),
+                         w.distance, w.confidence);
+      }
     }
     std::printf("long recording %s (%.0f s): %zu words of 30, %d wrong: %s\n", name.c_str(),
                 sound.size() / static_cast<double>(s.rate), words.size(), wrong, heard.c_str());
   }
 }
 
-bool has(const std::string& list, const char* what) {
-  return list.find(what) != std::string::npos;
+// Whether the comma-separated `list` names `what`.
+bool has(const std::string& list, const std::string& what) {
+  return ("," + list + ",").find("," + what + ",") != std::string::npos;
 }
 
 }  // namespace
@@ -291,6 +312,8 @@ int main(int argc, char** argv) {
       s.features.energyWeight = v;
     else if (key == "qn")
       s.features.quantisationNoise = v;
+    else if (key == "nf")
+      s.features.noiseFloor = v;
     else if (key == "filters")
       s.features.filters = static_cast<int>(v);
     else if (key == "cepstra")
@@ -301,6 +324,8 @@ int main(int argc, char** argv) {
       s.features.meanNormaliseAll = v != 0;
     else if (key == "margin")
       s.endpointer.marginMs = s.ladder.endpointer.marginMs = static_cast<int>(v);
+    else if (key == "minword")
+      s.endpointer.minWordMs = s.ladder.endpointer.minWordMs = static_cast<int>(v);
     else if (key == "range")
       s.endpointer.wordRangeDb = s.ladder.endpointer.wordRangeDb = v;
     else if (key == "lowfloor")
@@ -313,6 +338,12 @@ int main(int argc, char** argv) {
       s.ladder.stepDb = v;
     else if (key == "steps")
       s.ladder.steps = static_cast<int>(v);
+    else if (key == "fulldrop")
+      s.set.fullConfidenceDrop = v;
+    else if (key == "rclear")
+      s.set.rClear = v;
+    else if (key == "prune")
+      s.set.pruneFactor = v;
     else if (key == "band")
       s.set.timeWarp.bandFraction = v;
     else if (key == "endpoint")
@@ -326,7 +357,7 @@ int main(int argc, char** argv) {
   }
   FeatureExtractor fx(s.rate, s.features);
   std::map<std::string, Speaker> all;
-  const bool quiet = has(s.sections, "quiet");
+  const bool quiet = has(s.sections, "quiet") || has(s.sections, "bothquiet");
   for (const char* name : kSpeakers) {
     Speaker& sp = all[name];
     sp.train = loadSpeaker(s, fx, name, range(0, 5), s.gain);
@@ -335,13 +366,19 @@ int main(int argc, char** argv) {
     FeatureExtractor testFx(ts.rate, s.features);
     sp.test = loadSpeaker(ts, testFx, name, range(10, 20), s.gain);
     if (quiet) sp.quiet = loadSpeaker(ts, testFx, name, range(10, 20), s.quietGain * s.gain);
+    if (has(s.sections, "bothquiet"))
+      sp.quietTrain = loadSpeaker(s, fx, name, range(0, 5), s.quietGain * s.gain);
   }
   std::printf("rate %d Hz (test takes at %d Hz), features %d dims\n", s.rate,
               s.testRate ? s.testRate : s.rate, fx.dims());
-  endpointReport(all);
-  if (has(s.sections, "accuracy")) accuracy(s, all, false);
-  if (quiet) accuracy(s, all, true);
-  if (has(s.sections, "reject")) rejection(s, all);
+  endpointReport(all, false);
+  endpointReport(all, true);
+  if (has(s.sections, "accuracy")) accuracy(s, all, Level::recorded);
+  if (has(s.sections, "quiet")) accuracy(s, all, Level::quietTest);
+  if (has(s.sections, "bothquiet")) accuracy(s, all, Level::bothQuiet);
+  if (has(s.sections, "reject"))
+    for (int n : s.rejectTakes ? std::vector<int>{s.rejectTakes} : std::vector<int>{1, 3, 5})
+      rejection(s, all, n);
   if (has(s.sections, "long")) longRecording(s, all);
   return 0;
 }

@@ -137,6 +137,24 @@ TEST(Endpointer, TrimmedTakeIsOneWordCoveringIt) {
   }
 }
 
+// Said quietly, a word may keep no more than its vowel over the rounding of 8-bit sound: a take
+// of 70 ms of vowel a few steps high in digital silence is still one word, while a click is none.
+TEST(Endpointer, QuietTakeOfOnlyAShortVowelIsAWord) {
+  for (int rate : {8000, 22050}) {
+    SCOPED_TRACE(rate);
+    SpeechSynth synth(rate, 3);
+    std::vector<float> sound;
+    synth.pause(sound, 0.15, 0);
+    synth.vowel(sound, Vowel{0.07, 300, 280, 2300, 2200}, 0.03);
+    synth.pause(sound, 0.3, 0);
+    const std::vector<uint8_t> take = to8Bit(sound);
+    const std::vector<WordSpan> words = findWords(take, rate);
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_NEAR(words[0].start, rate * 15 / 100, rate / 25);
+    EXPECT_NEAR(words[0].end, rate * 22 / 100, rate / 25);
+  }
+}
+
 TEST(Endpointer, LongRecordingOfFortyWords) {
   const int rate = 11025;
   const Recording r = wordsWithPauses(rate, 40, 0.3, 1.0, 0.003, 9);

@@ -77,6 +77,33 @@ TEST(FeatureExtractor, SameWordAtOtherRatesLevelsAndOffsetsStaysNear) {
   }
 }
 
+// Said 30 dB under full scale, a word is a few 8-bit steps high. Faint hiss around it (0.3 of a
+// step) rounds to a few scattered steps, nothing like the expected rounding noise: the same take
+// in digital silence and in that hiss stays much nearer to itself than to any other word.
+TEST(FeatureExtractor, QuietWordInSilenceOrRoundedHissStaysNear) {
+  const int rate = 22050;
+  auto quietTake = [&](int which, double hiss) {
+    SpeechSynth synth(rate, 5);
+    std::vector<float> sound;
+    synth.pause(sound, 0.15, hiss);
+    sayWord(synth, sound, which, 0.03);
+    synth.pause(sound, 0.15, hiss);
+    return to8Bit(sound);
+  };
+  FeatureExtractor fx(rate);
+  TimeWarp warp;
+  for (int which = 0; which < 4; ++which) {
+    SCOPED_TRACE(which);
+    const FeatureMatrix silent = fx.compute(quietTake(which, 0));
+    float nearestOther = TimeWarp::kInfinite;
+    for (int other = 0; other < 5; ++other)
+      if (other != which)
+        nearestOther =
+            std::min(nearestOther, warp.distance(silent, fx.compute(quietTake(other, 0))));
+    EXPECT_LT(warp.distance(silent, fx.compute(quietTake(which, 0.3 / 128))), 0.45f * nearestOther);
+  }
+}
+
 // 20 dB quieter, a real take's weak sounds drown in 8-bit rounding: the quiet "six" loses its
 // hisses and is cut to half its length. Compared at the lower level (the ladder), each take is
 // near its loud twin again, and nearer to its own digit than to the others.

@@ -55,41 +55,77 @@ TEST(TemplateSet, RecognisesGeneratedWordsAtAnotherLevel) {
   }
 }
 
-// Words of hand-made features: word A sits at +1 in every dimension, word B at -1, each take with
-// a little noise. A new take of A is confident; a word halfway between A and B, or far from both,
-// is not.
-TEST(TemplateSet, ConfidenceFromClosenessAndSeparation) {
+// Words of hand-made features: each word sits at its own point of the feature space, all as far
+// from one another (as different words about are in these features), each take with a little
+// noise. Whatever the number of words and of takes, and whether the
+// words are far apart or nearly as close as two takes of one word, a new take of a trained word is
+// confidently accepted at the default acceptance, while a word never trained (another point as far
+// from them as they are from one another), a word halfway between two trained words and a word far
+// from all are not.
+TEST(TemplateSet, ConfidenceIsCalibratedOnTheUsersOwnTakes) {
+  constexpr int kDims = 39;
   std::mt19937 rng(4);
-  std::normal_distribution<float> noise(0, 0.3f);
-  auto word = [&](float centre, int frames = 30) {
+  std::normal_distribution<float> unit(0, 1);
+  std::vector<std::vector<float>> centres(7, std::vector<float>(kDims));
+  for (size_t w = 0; w < centres.size(); ++w) centres[w][w] = 6;
+  float spacing = 1;
+  auto word = [&](const std::vector<float>& centre, int frames = 30) {
     templates::FeatureMatrix m;
-    m.resize(frames, 39);
+    m.resize(frames, kDims);
     for (int t = 0; t < frames; ++t)
-      for (int d = 0; d < 39; ++d) m.row(t)[d] = centre + noise(rng);
+      for (int d = 0; d < kDims; ++d)
+        m.row(t)[d] = spacing * centre[static_cast<size_t>(d)] + 0.3f * unit(rng);
     return m;
   };
-  TemplateSet set;
-  for (int take = 0; take < 4; ++take) {
-    set.add("A", word(1));
-    set.add("B", word(-1));
+  std::vector<float> halfway(kDims), far(kDims);
+  for (int d = 0; d < kDims; ++d) {
+    halfway[static_cast<size_t>(d)] =
+        (centres[0][static_cast<size_t>(d)] + centres[1][static_cast<size_t>(d)]) / 2;
+    far[static_cast<size_t>(d)] = 12;
   }
   struct Case {
     const char* name;
-    float centre;
-    int atLeast, atMost;
+    const std::vector<float>& centre;
+    bool accepted;
   };
-  const Case cases[] = {
-      {"a take of A", 1, 60, 100}, {"halfway", 0, 0, 10}, {"far from both", 12, 0, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const Recognition r = set.recognise(word(c.centre));
-    EXPECT_GE(r.ranked[0].confidence, c.atLeast);
-    EXPECT_LE(r.ranked[0].confidence, c.atMost);
-    EXPECT_EQ(r.ranked[1].confidence, 0);
-    EXPECT_TRUE(r.accepted(0));
-    EXPECT_EQ(r.accepted(35), r.ranked[0].confidence >= 35);
+  const Case cases[] = {{"a take of word 0", centres[0], true},
+                        {"a take of word 1", centres[1], true},
+                        {"a word never trained", centres[5], false},
+                        {"another word never trained", centres[6], false},
+                        {"halfway between words 0 and 1", halfway, false},
+                        {"far from all", far, false}};
+  struct Vocabulary {
+    int words, perWord;
+    float apart;
+  };
+  for (const auto& [words, perWord, apart] : {Vocabulary{5, 1, 1.0f},
+                                              {5, 3, 1.0f},
+                                              {5, 1, 0.4f},
+                                              {5, 3, 0.4f},
+                                              {2, 1, 1.0f},
+                                              {2, 3, 0.4f}}) {
+    spacing = apart;
+    TemplateSet set;
+    for (int take = 0; take < perWord; ++take)
+      for (int w = 0; w < words; ++w)
+        set.add("w" + std::to_string(w), word(centres[static_cast<size_t>(w)]));
+    EXPECT_GT(set.calibration().between, 0);
+    for (const Case& c : cases) {
+      // Between words nearly as close as two takes, the noise of a take decides which of two
+      // words a point halfway is nearer.
+      if (&c.centre == &halfway && apart < 1) continue;
+      SCOPED_TRACE(::testing::Message() << words << " words of " << perWord << " takes " << apart
+                                        << " apart, " << c.name);
+      const Recognition r = set.recognise(word(c.centre));
+      EXPECT_EQ(r.accepted(templates::kDefaultAcceptance), c.accepted) << r.ranked[0].confidence;
+      if (c.accepted) {
+        EXPECT_GE(r.ranked[0].confidence, 90);
+      }
+      EXPECT_TRUE(r.accepted(0));
+      EXPECT_EQ(r.ranked[1].confidence, 0);
+    }
+    EXPECT_EQ(set.recognise(word(far)).ranked[0].confidence, 0);
   }
-  EXPECT_EQ(set.recognise(word(1)).ranked[0].word, "A");
 }
 
 TEST(TemplateSet, EmptySetsAndEmptyTakes) {
