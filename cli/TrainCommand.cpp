@@ -1,4 +1,6 @@
-// train: stored takes of one word trained into a vocabulary file, with no boxes to answer.
+// train: stored takes of one word trained into a vocabulary file, with no boxes to answer. With the
+// templates each file is one take, kept with its sound; with the valleys each file is processed as
+// a loaded sample and every stretch analysed is trained.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -12,8 +14,8 @@
 #include "cli/Json.h"
 #include "cli/Text.h"
 #include "engine/VocabularyRecord.h"
-#include "templates/Endpointer.h"
 #include "templates/TakeStore.h"
+#include "templates/TakeTraining.h"
 
 namespace parlomat {
 
@@ -88,11 +90,27 @@ int trainCommand(CliContext& c, const Args& args) {
       continue;
     }
     if (byTemplates) {
-      const size_t heard = templates::findWords(*sound, rate).size();
-      if (heard > 1) {
-        c.err << "parlomat-cli: train: note: " << file << " holds " << heard
+      std::optional<TrainedTake> take;
+      try {
+        take = TrainTake(*c.engine, say, word, *sound, rate);
+      } catch (const std::exception& e) {
+        c.err << "parlomat-cli: train: " << file << " could not be trained: " << e.what() << "\n";
+        status = kExitFailed;
+        continue;
+      }
+      c.out << file << ": ";
+      if (!take) {
+        c.out << "no word heard, nothing trained\n";
+        status = kExitFailed;
+        continue;
+      }
+      if (take->words > 1) {
+        c.err << "parlomat-cli: train: note: " << file << " holds " << take->words
               << " words; they are trained as one take\n";
       }
+      c.out << "record " << take->record << " of " << json::quotePlain(word) << " trained into "
+            << say << ", the take kept in " << store << "\n";
+      continue;
     }
     const int64_t before = recordsIn(say);
     control.ProcessSound(std::move(*sound), rate);

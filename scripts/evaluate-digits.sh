@@ -22,7 +22,7 @@ digits=$(realpath "${1:-../shared/speech/digits}")
 cli=$(realpath "${2:-build/bin/parlomat-cli}")
 speakers=(george jackson lucas)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP_WORK:-}" ] && echo "work files kept in $work" >&2 || rm -rf "$work"' EXIT
 [ -d "$digits" ] || { echo "no digits in $digits" >&2; exit 2; }
 
 # take DIGIT SPEAKER INDEX LEVEL: the take's file, at its recorded level ("loud"), 20 dB quieter
@@ -153,18 +153,23 @@ for speaker in "${speakers[@]}"; do
       f=$(take "$d" "$speaker" "$i" loud)
       order+=("$d")
       parts+=("$f" "$work/pause.wav")
-      clock=$(echo "$clock + $(soxi -D "$f")" | bc -l)
-      ends+=("$clock")
-      clock=$(echo "$clock + 1" | bc -l)
+      # The word ends at its last sound that the microphone's 8-bit samples still carry (half a
+      # step, -48 dB of full scale), as sox's silence effect finds it, not the endpointer: takes
+      # are cut close to the speech, but not all to the sample.
+      sox "$f" "$work/spoken.wav" reverse silence 1 0.005 -48d reverse
+      ends+=("$(echo "$clock + $(soxi -D "$work/spoken.wav")" | bc -l)")
+      clock=$(echo "$clock + $(soxi -D "$f") + 1" | bc -l)
     done
   done
   [ -f "$work/pause.wav" ] || sox -n -r 8000 -b 16 -c 1 "$work/pause.wav" synth 1 whitenoise vol 0.002
   long="$work/long-$speaker.wav"
   sox "${parts[@]}" "$long"
   said="${order[*]}"
-  found=$("$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
-    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" recognise --json "$long" 2>/dev/null |
-    jq -r '[.segments[].chara | if . == "" then "-" else . end] | join(" ")')
+  "$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
+    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" recognise --json "$long" \
+    2>/dev/null >"$work/recognised-$speaker.json"
+  found=$(jq -r '[.segments[].chara | if . == "" then "-" else . end] | join(" ")' \
+    "$work/recognised-$speaker.json")
   read -r -a heard <<<"$found"
   read -r refused wrong <<<"$(paste <(printf '%s\n' "${order[@]}") <(printf '%s\n' "${heard[@]}") |
     awk -F'\t' '$2 == "-" { r++; next } $1 != $2 { w++ } END { print r + 0, w + 0 }')"
@@ -173,13 +178,15 @@ for speaker in "${speakers[@]}"; do
     --set "Consider_this_Lang_File_to_match=$lang" --set Speech_sampling_time_in_ms=5000 \
     --set Keep_Digital_Signal_Processing_level=Low --set Memory_Clean=YES \
     --set Enable_Artificial_Intelligence=YES --set Add_To_Language=NO \
-    listen --capture "$long" --json 2>/dev/null | jq -r '[.t, .platinum[0].word] | @tsv')
+    listen --capture "$long" --json 2>/dev/null | jq -r '[.t, .platinum[0].word] | @tsv' |
+    tee "$work/published-$speaker")
   # Each word said is matched with the first ranking published after its end and before the end
-  # of the next word; a word with none is wrong, and so is one published as another word.
+  # of the next word; a word with none is wrong, and so is one published as another word. The
+  # latency counts from the word's end.
   paste <(printf '%s\n' "${order[@]}") <(printf '%s\n' "${ends[@]}") |
     awk -F'\t' -v published="$published" '
-      BEGIN { n = split(published, lines, "\n"); for (i = 1; i <= n; i++) { split(lines[i], f, "\t"); t[i] = f[1]; w[i] = f[2] } }
-      { said[NR] = $1; end[NR] = $2 }
+      BEGIN { n = split(published, lines, "\n"); for (i = 1; i <= n; i++) { split(lines[i], f, "\t"); t[i] = f[1] + 0; w[i] = f[2] } }
+      { said[NR] = $1; end[NR] = $2 + 0 }
       END {
         j = 1; wrong = 0; refused = 0
         for (k = 1; k <= NR; k++) {

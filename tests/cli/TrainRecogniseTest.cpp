@@ -52,10 +52,10 @@ TEST_F(TrainRecognise, EachTakeIsTrainedWithItsSoundAndRecognised) {
   const CliRun trained = cli({"--set", "Recognition_Method=TEMPLATES", "train", path("voice"),
                               "zero", digitFile("0_jackson_0"), digitFile("0_jackson_1")});
   ASSERT_EQ(trained.status, 0) << trained.err;
-  EXPECT_EQ(trained.out, digitFile("0_jackson_0") + ": 1 record of \"zero\" trained into " +
+  EXPECT_EQ(trained.out, digitFile("0_jackson_0") + ": record 1 of \"zero\" trained into " +
                              path("voice.SAY") + ", the take kept in " + path("voice.takes") +
                              "\n" + digitFile("0_jackson_1") +
-                             ": 1 record of \"zero\" trained into " + path("voice.SAY") +
+                             ": record 2 of \"zero\" trained into " + path("voice.SAY") +
                              ", the take kept in " + path("voice.takes") + "\n");
   for (const auto& [word, digit] : {std::pair{"one", "1"}, {"six", "6"}}) {
     ASSERT_EQ(cli({"--set", "Recognition_Method=TEMPLATES", "train", path("voice"), word,
@@ -122,7 +122,8 @@ TEST_F(TrainRecognise, UnreadableFilesAreNamedAndTheOthersStillHandled) {
                         missing, digitFile("6_jackson_1")});
   EXPECT_EQ(t.status, 1);
   EXPECT_TRUE(startsWith(t.err, "parlomat-cli: train: " + missing + " cannot be read: ")) << t.err;
-  EXPECT_NE(t.out.find(digitFile("6_jackson_1") + ": 1 record of \"two\""), std::string::npos);
+  EXPECT_NE(t.out.find(digitFile("6_jackson_1") + ": record 4 of \"two\""), std::string::npos)
+      << t.out;
 }
 
 TEST_F(TrainRecognise, BadCommandLinesAndSoundWithoutSpeech) {

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "engine/Delayer.h"
+#include "engine/LanguageRecord.h"
 #include "engine/VocabularyRecord.h"
 #include "matching/RecordFixtures.h"
 #include "platform/SoundFile.h"
 #include "support/TestSupport.h"
 #include "templates/TakeStore.h"
+#include "templates/TakeTraining.h"
 #include "templates/TemplateMethod.h"
 
 namespace parlomat::testing {
@@ -189,6 +191,30 @@ TEST_F(TemplateMethodTest, AVocabularyWithoutTakesIsMatchedByItsValleys) {
   control.Recognition_Method("TEMPLATES");
   EXPECT_EQ(recognise(loud).first, byValleys);
   EXPECT_NE(byValleys, "");
+}
+
+// A program's own training makes one record and one take per take, and gives each word a language
+// record of its own name once; recognising then gives the word as the Platinum word.
+TEST_F(TemplateMethodTest, TakesTrainedWithoutBoxesGiveTheirWords) {
+  const std::string say = path("own.SAY"), lang = path("own.Lang");
+  for (const auto& [word, take] : {std::pair{"zero", "0_jackson_0"}, {"one", "1_jackson_0"}}) {
+    const std::optional<TrainedTake> trained = TrainTake(*engine, say, word, digit(take), kRate);
+    ASSERT_TRUE(trained.has_value());
+    EXPECT_EQ(trained->words, 1);
+    EXPECT_TRUE(AddOwnWord(*engine, lang, word));
+    EXPECT_FALSE(AddOwnWord(*engine, lang, word));
+  }
+  EXPECT_EQ(readFile(say).size(), 2u * VocabularyRecord::kLength);
+  EXPECT_EQ(readFile(lang).size(), 2u * LanguageRecord::kLength);
+  EXPECT_EQ(templates::TakeStore(path("own.takes")).read().takes.size(), 2u);
+  EXPECT_FALSE(TrainTake(*engine, say, "hush", std::vector<uint8_t>(kRate, 128), kRate));
+
+  control.Consider_This_Vocabulary_To_Match_Fileno_1(path("own"));
+  control.Consider_this_Lang_File_to_match(path("own"));
+  CleanResults(engine->state);
+  control.ProcessSound(digit("1_jackson_1"), kRate);
+  EXPECT_EQ(control.Platinum_Word_1(), "one");
+  EXPECT_TRUE(takeBoxes().empty());
 }
 
 }  // namespace
