@@ -92,7 +92,7 @@ int trainCommand(CliContext& c, const Args& args) {
     if (byTemplates) {
       std::optional<TrainedTake> take;
       try {
-        take = TrainTake(*c.engine, say, word, *sound, rate);
+        take = TrainTake(*c.sim.platform().files, say, word, *sound, rate);
       } catch (const std::exception& e) {
         c.err << "parlomat-cli: train: " << file << " could not be trained: " << e.what() << "\n";
         status = kExitFailed;

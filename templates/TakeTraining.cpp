@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/ValleyTransform.h"
+#include "engine/Engine.h"
 #include "engine/LanguageRecord.h"
 #include "engine/VocabularyRecord.h"
 #include "templates/Endpointer.h"
@@ -33,8 +34,8 @@ void valleysOf(std::span<const uint8_t> stretch, VocabularyRecord& r) {
 }
 
 template <typename Record>
-int64_t appendRecord(Engine& e, const std::string& path, Record r) {
-  auto file = e.platform.files->open(path, Record::kLength);
+int64_t appendRecord(RecordFiles& files, const std::string& path, Record r) {
+  auto file = files.open(path, Record::kLength);
   return file->append([&r](int64_t n, std::span<uint8_t> bytes) {
     if (n > std::numeric_limits<int32_t>::max()) throw RecordFileError("too many records");
     r.refNo = static_cast<int32_t>(n);
@@ -50,7 +51,7 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-std::optional<TrainedTake> TrainTake(Engine& e, const std::string& vocabularyFile,
+std::optional<TrainedTake> TrainTake(RecordFiles& files, const std::string& vocabularyFile,
                                      const std::string& word, std::span<const uint8_t> sound,
                                      int rate) {
   const std::vector<templates::WordSpan> words = templates::findWords(sound, rate);
@@ -65,16 +66,16 @@ std::optional<TrainedTake> TrainTake(Engine& e, const std::string& vocabularyFil
   VocabularyRecord r = VocabularyRecord::blank();
   r.setName(word);
   valleysOf(stretch, r);
-  take.record = appendRecord(e, vocabularyFile, r);
+  take.record = appendRecord(files, vocabularyFile, r);
   templates::TakeStore(templates::TakeStore::pathFor(vocabularyFile))
       .append(static_cast<uint32_t>(take.record), TakeFingerprint(r), static_cast<uint32_t>(rate),
               stretch);
   return take;
 }
 
-bool AddOwnWord(Engine& e, const std::string& languageFile, const std::string& word) {
+bool AddOwnWord(RecordFiles& files, const std::string& languageFile, const std::string& word) {
   if (exists(languageFile)) {
-    auto file = e.platform.files->openReadOnly(languageFile, LanguageRecord::kLength);
+    auto file = files.openReadOnly(languageFile, LanguageRecord::kLength);
     const int64_t count = recordCountOf(file->length(), LanguageRecord::kLength);
     for (int64_t n = 1; n <= count; ++n) {
       if (LanguageRecord::trimmed(LanguageRecord::read(*file, n).name) == trimSpaces(word)) {
@@ -89,7 +90,7 @@ bool AddOwnWord(Engine& e, const std::string& languageFile, const std::string& w
   r.entryCount = 1;
   LanguageRecord::setText(r.protocols[1], trimSpaces(word));
   r.ratings[1] = 100;
-  appendRecord(e, languageFile, r);
+  appendRecord(files, languageFile, r);
   return true;
 }
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "engine/Engine.h"
+#include "platform/RecordFile.h"
 
 namespace parlomat {
 
@@ -22,7 +22,7 @@ struct TrainedTake {
 // the stretch itself in the file's take store, tied to that record. Nothing when no word is heard.
 // Both appends go through their files' locks; raises RecordFileError or TakeStoreError when one
 // fails (a failed append leaves its file as it was).
-std::optional<TrainedTake> TrainTake(Engine& e, const std::string& vocabularyFile,
+std::optional<TrainedTake> TrainTake(RecordFiles& files, const std::string& vocabularyFile,
                                      const std::string& word, std::span<const uint8_t> sound,
                                      int rate);
 
@@ -30,6 +30,6 @@ std::optional<TrainedTake> TrainTake(Engine& e, const std::string& vocabularyFil
 // protocol is the word itself, rating 100, so recognising the word gives it as a Platinum word.
 // False, and nothing written, when the file already has a record of that name. Raises
 // RecordFileError.
-bool AddOwnWord(Engine& e, const std::string& languageFile, const std::string& word);
+bool AddOwnWord(RecordFiles& files, const std::string& languageFile, const std::string& word);
 
 }  // namespace parlomat

@@ -198,16 +198,18 @@ TEST_F(TemplateMethodTest, AVocabularyWithoutTakesIsMatchedByItsValleys) {
 TEST_F(TemplateMethodTest, TakesTrainedWithoutBoxesGiveTheirWords) {
   const std::string say = path("own.SAY"), lang = path("own.Lang");
   for (const auto& [word, take] : {std::pair{"zero", "0_jackson_0"}, {"one", "1_jackson_0"}}) {
-    const std::optional<TrainedTake> trained = TrainTake(*engine, say, word, digit(take), kRate);
+    const std::optional<TrainedTake> trained =
+        TrainTake(*sim.platform().files, say, word, digit(take), kRate);
     ASSERT_TRUE(trained.has_value());
     EXPECT_EQ(trained->words, 1);
-    EXPECT_TRUE(AddOwnWord(*engine, lang, word));
-    EXPECT_FALSE(AddOwnWord(*engine, lang, word));
+    EXPECT_TRUE(AddOwnWord(*sim.platform().files, lang, word));
+    EXPECT_FALSE(AddOwnWord(*sim.platform().files, lang, word));
   }
   EXPECT_EQ(readFile(say).size(), 2u * VocabularyRecord::kLength);
   EXPECT_EQ(readFile(lang).size(), 2u * LanguageRecord::kLength);
   EXPECT_EQ(templates::TakeStore(path("own.takes")).read().takes.size(), 2u);
-  EXPECT_FALSE(TrainTake(*engine, say, "hush", std::vector<uint8_t>(kRate, 128), kRate));
+  EXPECT_FALSE(
+      TrainTake(*sim.platform().files, say, "hush", std::vector<uint8_t>(kRate, 128), kRate));
 
   control.Consider_This_Vocabulary_To_Match_Fileno_1(path("own"));
   control.Consider_this_Lang_File_to_match(path("own"));
