@@ -46,7 +46,8 @@ class DryRunPowerControl : public PowerControl {
 };
 
 // Prints "SECONDS power-request: shutdown|restart" and "SECONDS EVENT" lines, the seconds (three
-// decimals) counted from the first start of listening.
+// decimals) counted from when listening first began: the input device first delivering sound, so
+// that the seconds are those of a recording the virtual microphone plays.
 class MeasuringDryRun : public PowerControl {
  public:
   explicit MeasuringDryRun(std::ostream& out) : out_(out) {}

@@ -169,7 +169,9 @@ void Form1::startListening() {
   const Variant start[] = {Variant("YES"), Variant(static_cast<uint8_t>(255)),
                            Variant(static_cast<uint8_t>(0)), Variant(static_cast<uint8_t>(0))};
   callMethod("Start_Real_Action", start);
-  if (services_.measuring) services_.measuring->listening();
+  // With an input to watch, the clock starts when it first delivers sound (see tick): opening a
+  // long recording takes a while.
+  if (services_.measuring && !services_.host.inputs) services_.measuring->listening();
   timer1_->start();
 }
 
@@ -194,10 +196,13 @@ QString Form1::statusText() const {
 }
 
 void Form1::tick() {
-  if (AudioInputs* inputs = services_.host.inputs; inputs && inputs->failed()) {
-    showStatus(QStringLiteral(
-        "The input device stopped delivering sound: check the microphone, then start Tarnwick "
-        "again."));
+  if (AudioInputs* inputs = services_.host.inputs) {
+    if (inputs->failed()) {
+      showStatus(QStringLiteral(
+          "The input device stopped delivering sound: check the microphone, then start Tarnwick "
+          "again."));
+    }
+    if (services_.measuring && inputs->level().live) services_.measuring->listening();
   }
   std::string word;
   try {
