@@ -195,11 +195,14 @@ StoreOutcome StoreTakes(RecordFiles& files, const std::string& vocabularyFile,
   try {
     const templates::TakeStoreContents contents = templates::TakeStore(storePath).read();
     if (contents.damaged) {
-      out.problem = "The take file " + storePath + " is damaged after its first " +
-                    std::to_string(contents.takes.size()) +
-                    " takes, so no take can be added to it. Nothing was stored. Move the file "
-                    "away (its vocabulary file " +
-                    vocabularyFile + " then trains afresh) or choose another vocabulary file.";
+      const size_t n = contents.takes.size();
+      out.problem = "The take file " + storePath + " is damaged " +
+                    (n == 0   ? std::string("from its start")
+                     : n == 1 ? std::string("after its first take")
+                              : "after its first " + std::to_string(n) + " takes") +
+                    ", so no take can be added to it. Nothing was stored. Move the file away "
+                    "(the vocabulary file " +
+                    vocabularyFile + " keeps its records) or choose another vocabulary file.";
       return out;
     }
   } catch (const std::exception& e) {
