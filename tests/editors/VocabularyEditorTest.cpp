@@ -324,7 +324,6 @@ TEST_F(VocabularyEditor, BothEditorsOpenAtOnceEachKeepToTheirOwnFile) {
   expectLanguageFile(words, wordRecords);
 }
 
-
 // The takes beside a vocabulary file, written as training writes them.
 class VocabularyEditorTakes : public VocabularyEditor {
  protected:
