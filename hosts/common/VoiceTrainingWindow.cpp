@@ -222,7 +222,9 @@ void VoiceTrainingWindow::build() {
   record_ = makeButton("Record", QStringLiteral("Record"),
                        QStringLiteral("Record the next take: press, then say the word"), takeBox);
   stop_ = makeButton("Stop", QStringLiteral("Stop"),
-                     QStringLiteral("Stop recording or playing now"), takeBox);
+                     QStringLiteral("Stop recording or playing now (a take stopped before its "
+                                    "word is dropped)"),
+                     takeBox);
   play_ = makeButton("Play", QStringLiteral("Play"), QStringLiteral("Play the take back"), takeBox);
   keep_ = makeButton("Keep", QStringLiteral("Keep"),
                      QStringLiteral("Keep this take and record the next one"), takeBox);
@@ -334,8 +336,10 @@ bool VoiceTrainingWindow::finished() const {
 }
 
 bool VoiceTrainingWindow::anyUntrained() const {
-  return std::any_of(words_.begin(), words_.end(),
-                     [](const WordTakes& w) { return w.untrainedCount() > 0; });
+  // A take not stored, or a word with takes and no language record yet.
+  return std::any_of(words_.begin(), words_.end(), [](const WordTakes& w) {
+    return w.untrainedCount() > 0 || (!w.takes.empty() && !w.languageRecord);
+  });
 }
 
 bool VoiceTrainingWindow::storeHasTakes() const {
@@ -629,6 +633,16 @@ void VoiceTrainingWindow::takeEnded(TakeRecorder::End why) {
   }
   take_ = recorder_->sound();
   check_ = CheckTake(take_, recorder_->options().rate);
+  if (why == TakeRecorder::End::Stopped && check_->noWord()) {
+    // Stopped before a word was said: the user called the take off.
+    take_.clear();
+    check_.reset();
+    waveform_->clear();
+    notes_->clear();
+    phase_ = Phase::Idle;
+    showState();
+    return;
+  }
   waveform_->setTake(take_, check_->words);
   QStringList notes;
   const TakeCheck& c = *check_;
@@ -779,13 +793,26 @@ void VoiceTrainingWindow::finish() {
   }
   everyTakeStored_ = false;
   const int left = takesBefore - out.takesTrained;
+  int wordsLeft = 0;
+  for (const WordTakes& w : words_) wordsLeft += !w.takes.empty() && !w.languageRecord ? 1 : 0;
   std::string text = "The takes could not all be stored: " + out.problem + "\n\n";
-  text += out.takesTrained > 0
-              ? "Stored before it stopped: " + plural(out.takesTrained, "take", "takes") + " in " +
-                    vocabulary + ". "
-              : std::string("Nothing was stored. ");
-  text += "Not stored: " + plural(left, "take", "takes") +
-          ", still kept here: press Finish again once the problem is solved.";
+  if (out.takesTrained > 0 || out.languageRecordsAdded > 0) {
+    text += "Stored before it stopped: " + plural(out.takesTrained, "take", "takes") + " in " +
+            vocabulary;
+    if (out.languageRecordsAdded > 0) {
+      text += ", and " + plural(out.languageRecordsAdded, "word", "words") + " in " + language;
+    }
+    text += ". ";
+  } else if (!out.recordsWithoutTake.empty()) {
+    text += "No take was stored. ";
+  } else if (out.problem.find("Nothing was stored") == std::string::npos) {
+    text += "Nothing was stored. ";
+  }
+  text += "Not stored yet: ";
+  if (left > 0) text += plural(left, "take", "takes");
+  if (left > 0 && wordsLeft > 0) text += " and ";
+  if (wordsLeft > 0) text += "the language records of " + plural(wordsLeft, "word", "words");
+  text += ". They stay here: press Finish again once the problem is solved.";
   for (int64_t r : out.recordsWithoutTake) {
     text += " Record " + std::to_string(r) + " of " + vocabulary +
             " was written but its take could not be kept: it stays without a take (the "
@@ -956,8 +983,14 @@ bool VoiceTrainingWindow::leave() {
   if (phase_ == Phase::Playing) playback_->stop();
   int unstored = 0;
   for (const WordTakes& w : words_) unstored += w.untrainedCount();
-  if (unstored > 0 && ask(plural(unstored, "kept take is", "kept takes are") +
-                          " not stored yet. Store them before closing?")) {
+  if (!anyUntrained()) return true;
+  const std::string question =
+      unstored > 0 ? plural(unstored, "kept take is", "kept takes are") +
+                         " not stored yet. Store them before closing?"
+                   : std::string(
+                         "Some words have no language record yet. Store them before "
+                         "closing?");
+  if (ask(question)) {
     finish();
     if (anyUntrained()) return false;  // told why; the window stays
   }

@@ -93,6 +93,7 @@ class VoiceTrainingWindow : public QDialog {
   QString takeLabel(int word) const;
   // A word typed by the user as the files store it; empty (the user told) when it cannot be one.
   std::optional<std::string> acceptWord(const QString& typed, int except);
+  // Something kept is not stored yet: a take, or a word's language record.
   bool anyUntrained() const;
   bool storeHasTakes() const;
   void takeEnded(TakeRecorder::End why);
