@@ -512,7 +512,8 @@ void VoiceTrainingWindow::addWord() {
   w.name = *word;
   words_.push_back(std::move(w));
   showWords();
-  selectWord(static_cast<int>(words_.size()) - 1);
+  // The takes go down the list from the top; a word added later waits its turn.
+  if (selectedIndex() < 0) selectWord(nextWordIndex());
   showState();
 }
 

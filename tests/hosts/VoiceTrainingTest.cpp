@@ -4,6 +4,7 @@
 // away and files that cannot take the takes are told, and nothing kept is lost.
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -368,8 +369,10 @@ TEST_F(VoiceTraining, TheWordListTakesOnlyWordsTheFilesCanStore) {
   ASSERT_EQ(window->words().size(), 2u);
   EXPECT_EQ(window->words()[0].name, "shutoff");
   EXPECT_EQ(window->words()[1].name, "reboot");
-  EXPECT_EQ(text("Prompt"), "Next: take 1 of 3 of 'reboot'. Press Record, then say the word.");
+  EXPECT_EQ(text("Prompt"), "Next: take 1 of 3 of 'shutoff'. Press Record, then say the word.");
 
+  child<QListWidget>("Words")->setCurrentRow(1);
+  EXPECT_EQ(text("Prompt"), "Next: take 1 of 3 of 'reboot'. Press Record, then say the word.");
   answer("restart");
   window->renameWord();
   takeBoxes();
@@ -614,6 +617,38 @@ TEST_F(VoiceTraining, RunVoiceTrainingTellsWhetherTheTakesWereStored) {
     EXPECT_EQ(fs::exists(path("Voice.SAY")), c.result);
     takeBoxes();
   }
+}
+
+// Lexbench's Voice Training menu stops listening and opens the window on its own folder's
+// "Voice" files, modal, with an empty list of words to fill.
+class LexbenchVoiceTraining : public LexbenchFixture {};
+
+TEST_F(LexbenchVoiceTraining, TheMenuStopsListeningAndOpensTheWindowOnTheProgramsFolder) {
+  makeWindow();
+  EXPECT_EQ(caption("mnuVT"), "&Voice Training");
+  EXPECT_EQ(caption("mnuVTT"), "&Train Words by Voice...");
+  writeSettings({{lexbench::Speech_Capture_Time, "3000"}});
+  load();
+  click("Command4");
+  ASSERT_TRUE(window->findChild<QTimer*>("Timer1")->isActive());
+  takeCalls();
+  QString vocabulary, language, prompt;
+  QTimer::singleShot(0, [&] {
+    auto* w = qobject_cast<VoiceTrainingWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Voice Training");
+    vocabulary = w->findChild<QLineEdit*>("VocabularyPath")->text();
+    language = w->findChild<QLineEdit*>("LanguagePath")->text();
+    prompt = w->findChild<QLabel*>("Prompt")->text();
+    w->close();
+  });
+  trigger("mnuVTT");
+  EXPECT_EQ(vocabulary.toStdString(), path("Voice.SAY"));
+  EXPECT_EQ(language.toStdString(), path("Voice.Lang"));
+  EXPECT_EQ(prompt, "Add the words you want to train.");
+  EXPECT_EQ(takeCalls(), std::vector<std::string>{"Stop_Real_Action"});
+  EXPECT_FALSE(window->findChild<QTimer*>("Timer1")->isActive());
+  EXPECT_FALSE(std::filesystem::exists(path("Voice.SAY")));
 }
 
 }  // namespace
