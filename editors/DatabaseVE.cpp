@@ -129,6 +129,8 @@ void DatabaseVE::build() {
   takeInfo_ = new QLabel(central);
   takeInfo_->setObjectName(QStringLiteral("TakeInfo"));
   takeInfo_->setWordWrap(true);
+  // Light on the dark ground of the window.
+  takeInfo_->setStyleSheet(QStringLiteral("color: #e6ecf5;"));
   takeInfo_->setToolTip(QStringLiteral(
       "Whether this record was trained from a recorded take, kept in the take file beside the "
       "vocabulary file"));

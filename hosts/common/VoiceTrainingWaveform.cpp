@@ -81,9 +81,9 @@ void TakeWaveform::paintEvent(QPaintEvent*) {
     const int a = columnOf(word.start), b = std::max(a + 1, columnOf(word.end));
     p.fillRect(QRect(a, 0, b - a, h), kWordGround);
   }
-  p.setPen(kAxis);
-  p.drawLine(0, mid, w, mid);
   if (!columns_.empty()) {
+    p.setPen(kAxis);
+    p.drawLine(0, mid, w, mid);
     // Half the height holds full scale (128 steps).
     const double scale = (h / 2 - 2) / 128.0;
     for (int x = 0; x < static_cast<int>(columns_.size()); ++x) {
@@ -98,6 +98,9 @@ void TakeWaveform::paintEvent(QPaintEvent*) {
   }
   if (!notice_.isEmpty() || columns_.empty()) {
     p.setPen(kText);
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    p.setFont(f);
     p.drawText(all.adjusted(8, 4, -8, -4), Qt::AlignCenter | Qt::TextWordWrap,
                notice_.isEmpty() ? QStringLiteral("The take's waveform shows here") : notice_);
   }

@@ -104,6 +104,7 @@ VoiceTrainingWindow::VoiceTrainingWindow(HostServices& services,
   showWords();
   selectWord(nextWordIndex());
   showState();
+  record_->setFocus();
 }
 
 VoiceTrainingWindow::~VoiceTrainingWindow() {
@@ -256,6 +257,8 @@ void VoiceTrainingWindow::build() {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("Status"));
   status_->setWordWrap(true);
+  // Two lines from the start, so a message does not move the window's parts when it comes.
+  status_->setMinimumHeight(QFontMetrics(status_->font()).lineSpacing() * 2);
   finish_ = makeButton("Finish", QStringLiteral("Finish"),
                        QStringLiteral("Store the kept takes in the vocabulary file and give each "
                                       "word its language record"),
@@ -455,6 +458,24 @@ void VoiceTrainingWindow::showState() {
       break;
   }
   if (prompt_->text() != prompt) prompt_->setText(prompt);
+
+  // Enter does what comes next.
+  QPushButton* next_step = nullptr;
+  if (phase_ == Phase::Reviewing) {
+    next_step = keep_->isEnabled() ? keep_ : redo_;
+  } else if (phase_ == Phase::Recording || phase_ == Phase::Playing) {
+    next_step = stop_;
+  } else if (phase_ == Phase::Trying) {
+    next_step = try_;
+  } else if (idle) {
+    next_step = record_->isEnabled()   ? record_
+                : finish_->isEnabled() ? finish_
+                : try_->isEnabled()    ? try_
+                                       : nullptr;
+  }
+  for (QPushButton* b : {record_, stop_, keep_, redo_, finish_, try_}) {
+    b->setDefault(b == next_step);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -908,6 +929,10 @@ void VoiceTrainingWindow::startTrying() {
     return;
   }
   heard_->clear();
+  waveform_->clear();
+  waveform_->setNotice(
+      QStringLiteral("Listening with the stored takes: say a word, then wait a "
+                     "moment."));
   phase_ = Phase::Trying;
   tryTimer_->setEnabled(true);
   showState();
@@ -922,6 +947,7 @@ void VoiceTrainingWindow::stopTrying() {
     tell(describeFailure(*control_, "Stop_Real_Action", std::nullopt, e));
   }
   phase_ = Phase::Idle;
+  waveform_->clear();
   showState();
 }
 
@@ -970,6 +996,7 @@ void VoiceTrainingWindow::pollHeard() {
     line = QStringLiteral("%1   confidence %2")
                .arg(qt::fromLatin1(now.word), qt::fromLatin1(now.points));
   }
+  waveform_->setNotice(line);
   heard_->addItem(line);
   while (heard_->count() > kHeardLines) delete heard_->takeItem(0);
   heard_->scrollToBottom();
