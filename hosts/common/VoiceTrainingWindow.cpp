@@ -912,6 +912,13 @@ void VoiceTrainingWindow::startTrying() {
   for (const auto& [member, value] : texts) {
     if (!send(member, value)) return;
   }
+  // Only the trained file is matched: files a host set in the other places are left out.
+  for (int k = 2; k <= 10; ++k) {
+    const std::string member =
+        k == 9 ? "Consider_This_Vocabulary_To_Match_Fileno__9"
+               : "Consider_This_Vocabulary_To_Match_Fileno_" + std::to_string(k);
+    if (!send(member, std::string())) return;
+  }
   if (!send("Set_Recording_Frequency", static_cast<int16_t>(kTrainingRate)) ||
       !send("Speech_sampling_time_in_ms", static_cast<int16_t>(2000)) ||
       !send("Number_of_files_to_scan", static_cast<int16_t>(1)) ||

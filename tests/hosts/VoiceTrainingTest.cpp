@@ -227,6 +227,10 @@ TEST_F(VoiceTraining, TrainsRealWordsAsTrainingDoesAndTriesThem) {
         << ext;
   }
 
+  // A file a host left in another place of the shared settings, trained on the very word that
+  // must be rejected: trying matches the trained file alone.
+  ASSERT_TRUE(TrainTake(sim.files, path("Other.SAY"), "two", digit("2_jackson_0"), kRate));
+  engine->state.matchVocabularyFile[2] = path("Other.SAY");
   ASSERT_TRUE(enabled("TryIt"));
   window->startTrying();
   ASSERT_EQ(window->phase(), Phase::Trying);
