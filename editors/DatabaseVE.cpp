@@ -1,5 +1,7 @@
 #include "editors/DatabaseVE.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,7 +18,9 @@
 #include "editors/DataDisplayVE.h"
 #include "editors/EditorRules.h"
 #include "editors/EditorWidgets.h"
+#include "editors/SoundPlayback.h"
 #include "platform/Numbers.h"
+#include "templates/TemplateMethod.h"
 
 namespace parlomat::editors {
 
@@ -31,7 +36,19 @@ std::string rightTrimmed(const std::string& s) {
   return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
+constexpr const char* kInfoTitle = "Parlomat Vocabulary Editor Info.";
+
 }  // namespace
+
+const templates::StoredTake* TakeOfRecord(const templates::TakeStoreContents& takes,
+                                          int64_t position, const VocabularyRecord& record) {
+  if (position < 1 || record.trimmedName().empty()) return nullptr;
+  const uint64_t fingerprint = TakeFingerprint(record);
+  for (auto t = takes.takes.rbegin(); t != takes.takes.rend(); ++t) {
+    if (t->record == position && t->fingerprint == fingerprint) return &*t;
+  }
+  return nullptr;
+}
 
 DatabaseVE::DatabaseVE(Engine& e, Hooks hooks) : e_(e), hooks_(std::move(hooks)), file_(e) {
   build();
@@ -109,6 +126,22 @@ void DatabaseVE::build() {
       pictureButton(central, "Command1", Picture::Open, QStringLiteral("Hit this to get  *.SAY"));
   nextHit_ = pictureButton(central, "NextHit", Picture::Next,
                            QStringLiteral("Displays data for next record"));
+  takeInfo_ = new QLabel(central);
+  takeInfo_->setObjectName(QStringLiteral("TakeInfo"));
+  takeInfo_->setWordWrap(true);
+  // Light on the dark ground of the window.
+  takeInfo_->setStyleSheet(QStringLiteral("color: #e6ecf5;"));
+  takeInfo_->setToolTip(QStringLiteral(
+      "Whether this record was trained from a recorded take, kept in the take file beside the "
+      "vocabulary file"));
+  playTake_ = new QPushButton(QStringLiteral("Play take"), central);
+  playTake_->setObjectName(QStringLiteral("PlayTake"));
+  playTake_->setToolTip(QStringLiteral("Plays the take this record was trained from"));
+  playTake_->setAutoDefault(false);
+  auto* takeRow = new QHBoxLayout;
+  takeRow->addWidget(takeInfo_, 1);
+  takeRow->addWidget(playTake_);
+  column->addLayout(takeRow);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(command1_);
   buttons->addStretch(1);
@@ -118,6 +151,7 @@ void DatabaseVE::build() {
 
   connect(command1_, &QToolButton::clicked, this, [this] { openThroughDialog(); });
   connect(nextHit_, &QToolButton::clicked, this, [this] { next(); });
+  connect(playTake_, &QPushButton::clicked, this, [this] { playTake(); });
 
   dataDisplay_ = new DataDisplayVE(this);
   dataDisplay_->onChosen = [this](const std::string& line) { chooseListLine(line); };
@@ -137,7 +171,7 @@ bool DatabaseVE::guarded(const std::function<void()>& f) {
     f();
     return true;
   } catch (const std::exception&) {
-    e_.message(kFileProblem, "Parlomat Vocabulary Editor Info.", Buttons::Ok, Icon::Information);
+    e_.message(kFileProblem, kInfoTitle, Buttons::Ok, Icon::Information);
     return false;
   }
 }
@@ -145,6 +179,8 @@ bool DatabaseVE::guarded(const std::function<void()>& f) {
 void DatabaseVE::setRecordControlsVisible(bool visible) {
   for (QMenu* m : {fileMenu_, queryMenu_, recordMenu_}) m->menuAction()->setVisible(visible);
   nextHit_->setVisible(visible);
+  takeInfo_->setVisible(visible);
+  playTake_->setVisible(visible);
 }
 
 void DatabaseVE::openThroughDialog() {
@@ -182,6 +218,70 @@ void DatabaseVE::refresh() {
   setWindowTitle(QStringLiteral("Parlomat Vocabulary Database.Rec No: ") +
                  QString::number(r.refNo) + QLatin1Char(' ') + name);
   text1_->setText(name);
+  showTake();
+}
+
+void DatabaseVE::showTake() {
+  take_ = nullptr;
+  if (!file_.isOpen()) return;
+  const std::string path = templates::TakeStore::pathFor(file_.path());
+  struct stat info {};
+  const bool there = stat(path.c_str(), &info) == 0;
+  const int64_t size = there ? static_cast<int64_t>(info.st_size) : -1;
+  const int64_t changed =
+      there ? static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec : 0;
+  if (path != takesPath_ || size != takesSize_ || changed != takesChanged_) {
+    takesPath_ = path;
+    takesSize_ = size;
+    takesChanged_ = changed;
+    takes_ = {};
+    std::string problem;
+    try {
+      takes_ = templates::TakeStore(path).read();
+      if (takes_.damaged) {
+        const size_t n = takes_.takes.size();
+        problem = "The take file " + path + " is damaged " +
+                  (n == 0   ? std::string("from its start")
+                   : n == 1 ? std::string("after its first take: that one is shown with its record")
+                            : "after its first " + std::to_string(n) +
+                                  " takes: those are shown with their records") +
+                  ", the rest of it is not. The vocabulary file itself is not affected.";
+      }
+    } catch (const std::exception& e) {
+      problem = "The take file " + path + " could not be read (" + e.what() +
+                "): no take is shown. The vocabulary file itself is not affected.";
+    }
+    // Told once for each state the file is found in, not at every record.
+    if (!problem.empty() && problem != takesProblem_) {
+      e_.message(problem, kInfoTitle, Buttons::Ok, Icon::Exclamation);
+    }
+    takesProblem_ = problem;
+  }
+  take_ = TakeOfRecord(takes_, file_.position(), file_.shown());
+  QString shown;
+  if (take_) {
+    shown = QStringLiteral("Take: %1 s recorded at %2 Hz")
+                .arg(static_cast<double>(take_->samples.size()) / take_->rate, 0, 'f', 2)
+                .arg(take_->rate);
+  } else if (!takesProblem_.empty()) {
+    shown = QStringLiteral("No take shown: the take file is damaged or could not be read");
+  } else {
+    shown = QStringLiteral("No take: this record was not trained from a recorded take");
+  }
+  takeInfo_->setText(shown);
+  playTake_->setEnabled(take_ != nullptr);
+}
+
+void DatabaseVE::playTake() {
+  if (!take_) return;
+  if (!playback_) {
+    playback_ = std::make_unique<SoundPlayback>(*e_.platform.waveOut, *e_.platform.loop);
+  }
+  const std::string problem = playback_->play(take_->samples, static_cast<int>(take_->rate));
+  if (!problem.empty()) {
+    e_.message("The take could not be played: " + problem + ".", kInfoTitle, Buttons::Ok,
+               Icon::Information);
+  }
 }
 
 void DatabaseVE::next() {

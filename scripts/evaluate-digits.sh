@@ -132,59 +132,14 @@ for a in 0 10 20 30 35 40 45 50 60; do
 done
 
 echo
-echo "## A long recording: 30 test takes of each speaker with 1 s of faint noise between them"
-echo
-echo "At the default acceptance, so a word may be refused (\"-\"); wrong counts words taken for another."
-echo
-echo "| speaker | words said | recognise: words found | refused | wrong | listen: words published | refused | wrong | latency median | latency max |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-lang="$work/digits"
-for d in "${all_digits[@]}"; do
-  "$cli" lang "$lang.Lang" --add "$d" --protocol "$d=100" >/dev/null
-done
-for speaker in "${speakers[@]}"; do
-  vocab="$work/$speaker-TEMPLATES-5-loud"
-  order=()
-  parts=()
-  ends=()
-  clock=0
-  for i in 10 11 12; do
-    for d in 3 7 0 9 1 5 8 2 6 4; do
-      f=$(take "$d" "$speaker" "$i" loud)
-      order+=("$d")
-      parts+=("$f" "$work/pause.wav")
-      # The word ends at its last sound that the microphone's 8-bit samples still carry (half a
-      # step, -48 dB of full scale), as sox's silence effect finds it, not the endpointer: takes
-      # are cut close to the speech, but not all to the sample.
-      sox "$f" "$work/spoken.wav" reverse silence 1 0.005 -48d reverse
-      ends+=("$(echo "$clock + $(soxi -D "$work/spoken.wav")" | bc -l)")
-      clock=$(echo "$clock + $(soxi -D "$f") + 1" | bc -l)
-    done
-  done
-  [ -f "$work/pause.wav" ] || sox -n -r 8000 -b 16 -c 1 "$work/pause.wav" synth 1 whitenoise vol 0.002
-  long="$work/long-$speaker.wav"
-  sox "${parts[@]}" "$long"
-  said="${order[*]}"
-  "$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
-    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" recognise --json "$long" \
-    2>/dev/null >"$work/recognised-$speaker.json"
-  found=$(jq -r '[.segments[].chara | if . == "" then "-" else . end] | join(" ")' \
-    "$work/recognised-$speaker.json")
-  read -r -a heard <<<"$found"
-  read -r refused wrong <<<"$(paste <(printf '%s\n' "${order[@]}") <(printf '%s\n' "${heard[@]}") |
-    awk -F'\t' '$2 == "-" { r++; next } $1 != $2 { w++ } END { print r + 0, w + 0 }')"
-  published=$("$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
-    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" \
-    --set "Consider_this_Lang_File_to_match=$lang" --set Speech_sampling_time_in_ms=5000 \
-    --set Keep_Digital_Signal_Processing_level=Low --set Memory_Clean=YES \
-    --set Enable_Artificial_Intelligence=YES --set Add_To_Language=NO \
-    listen --capture "$long" --json 2>/dev/null | jq -r '[.t, .platinum[0].word] | @tsv' |
-    tee "$work/published-$speaker")
-  # Each word said is matched with the first ranking published after its end and before the end
-  # of the next word; a word with none is wrong, and so is one published as another word. The
-  # latency counts from the word's end.
+# published_words SPEAKER PUBLISHED: scores the rankings PUBLISHED ("seconds<TAB>word" a line)
+# against the words said: each word said is matched with the first ranking published after its
+# end and before the end of the next word; a word with none is wrong, and so is one published as
+# another word. Prints "published refused wrong median max", the latency counted from each
+# word's end.
+published_words() {
   paste <(printf '%s\n' "${order[@]}") <(printf '%s\n' "${ends[@]}") |
-    awk -F'\t' -v published="$published" '
+    awk -F'\t' -v published="$2" '
       BEGIN { n = split(published, lines, "\n"); for (i = 1; i <= n; i++) { split(lines[i], f, "\t"); t[i] = f[1] + 0; w[i] = f[2] } }
       { said[NR] = $1; end[NR] = $2 + 0 }
       END {
@@ -196,11 +151,73 @@ for speaker in "${speakers[@]}"; do
           printf "latency %.3f\n", t[j] - end[k]; j++
         }
         printf "summary %d %d %d\n", n, refused, wrong
-      }' >"$work/latency-$speaker"
-  read -r _ count late_refused late <<<"$(grep summary "$work/latency-$speaker")"
-  sort -n -k2 <(grep latency "$work/latency-$speaker") | awk '{ l[NR] = $2 }
-    END { if (NR) printf "%.2f s %.2f s\n", l[int((NR + 1) / 2)], l[NR]; else print "- -" }' \
-    >"$work/latency-$speaker.sum"
-  read -r median _ max _ <"$work/latency-$speaker.sum"
-  echo "| $speaker | ${#order[@]} | ${#heard[@]} | $refused | $wrong | $count | $late_refused | $late | ${median} s | ${max} s |"
+      }' >"$work/latency-$1"
+  local count refused wrong
+  read -r _ count refused wrong <<<"$(grep summary "$work/latency-$1")"
+  echo "$count $refused $wrong $(grep latency "$work/latency-$1" | sort -n -k2 | awk '{ l[NR] = $2 }
+    END { if (NR) printf "%.2f %.2f\n", l[int((NR + 1) / 2)], l[NR]; else print "- -" }')"
+}
+
+echo "## A long recording: 30 test takes of each speaker with 1 s of faint noise between them"
+echo
+echo "At the default acceptance, so a word may be refused; wrong counts words taken for another or"
+echo "not heard. recognise: the recording as a loaded sample. listen: the listening cycle hearing"
+echo "it word by word through the simulated microphone in virtual time, and through the Qt"
+echo "platform's virtual microphone in real time (tools/live_latency); the latency runs from the"
+echo "end of each word's sound to its published Platinum word."
+echo
+echo "| speaker | words said | recognise: found | refused | wrong | listen: published | refused | wrong | latency median / max | real time: published | refused | wrong | latency median / max |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+lang="$work/digits"
+for d in "${all_digits[@]}"; do
+  "$cli" lang "$lang.Lang" --add "$d" --protocol "$d=100" >/dev/null
+done
+live=$(dirname "$cli")/live_latency
+for speaker in "${speakers[@]}"; do
+  vocab="$work/$speaker-TEMPLATES-5-loud"
+  order=()
+  parts=()
+  ends=()
+  clock=0
+  for i in 10 11 12; do
+    for d in 3 7 0 9 1 5 8 2 6 4; do
+      f=$(take "$d" "$speaker" "$i" loud)
+      order+=("$d")
+      parts+=("$f" "$work/pause.wav")
+      # The word ends with its last 10 ms that stand 6 dB over the noise of the pauses (RMS 0.004
+      # of full scale against 0.002): takes are cut close to the speech, but not all to the
+      # sample, and a fricative may fade for a while.
+      spoken=$(sox "$f" -t dat - | awk '!/^;/ { n++; s += $2 * $2
+        if (n % 80 == 0) { if (s / 80 > 0.004 ^ 2) last = n / 8000; s = 0 } }
+        END { print last + 0 }')
+      ends+=("$(echo "$clock + $spoken" | bc -l)")
+      clock=$(echo "$clock + $(soxi -D "$f") + 1" | bc -l)
+    done
+  done
+  [ -f "$work/pause.wav" ] || sox -n -r 8000 -b 16 -c 1 "$work/pause.wav" synth 1 whitenoise vol 0.002
+  long="$work/long-$speaker.wav"
+  sox "${parts[@]}" "$long"
+  "$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
+    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" recognise --json "$long" \
+    2>/dev/null >"$work/recognised-$speaker.json"
+  found=$(jq -r '[.segments[].chara | if . == "" then "-" else . end] | join(" ")' \
+    "$work/recognised-$speaker.json")
+  read -r -a heard <<<"$found"
+  read -r refused wrong <<<"$(paste <(printf '%s\n' "${order[@]}") <(printf '%s\n' "${heard[@]}") |
+    awk -F'\t' '$2 == "-" { r++; next } $1 != $2 { w++ } END { print r + 0, w + 0 }')"
+  virtual=$("$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
+    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" \
+    --set "Consider_this_Lang_File_to_match=$lang" --set Speech_sampling_time_in_ms=5000 \
+    --set Keep_Digital_Signal_Processing_level=Low --set Memory_Clean=YES \
+    --set Enable_Artificial_Intelligence=YES --set Add_To_Language=NO \
+    listen --capture "$long" --json 2>/dev/null | jq -r '[.t, .platinum[0].word] | @tsv')
+  read -r v_count v_refused v_wrong v_median v_max <<<"$(published_words "$speaker-virtual" "$virtual")"
+  real="- - - - -"
+  if [ -x "$live" ]; then
+    published=$(PARLOMAT_CAPTURE_FILE="$long" QT_QPA_PLATFORM=offscreen "$live" "$vocab" "$lang" \
+      2>/dev/null)
+    real=$(published_words "$speaker-real" "$published")
+  fi
+  read -r r_count r_refused r_wrong r_median r_max <<<"$real"
+  echo "| $speaker | ${#order[@]} | ${#heard[@]} | $refused | $wrong | $v_count | $v_refused | $v_wrong | $v_median / $v_max s | $r_count | $r_refused | $r_wrong | $r_median / $r_max s |"
 done

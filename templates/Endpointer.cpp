@@ -134,7 +134,14 @@ void Endpointer::endFrame(std::vector<WordSpan>& words) {
       }
   }
   lastFloor_ = floorNow;
-  if (energy >= off) lastLoud_ = f;
+  // Sound that has faded far under the word's loudest (a breath, a fricative dying away) no longer
+  // holds the word open: the word would lose it anyway when cut to its range.
+  const bool held = lastLoud_ >= 0;
+  if (energy >= off &&
+      (!held || energy >= pendingPeak_ - static_cast<float>(options_.wordRangeDb))) {
+    pendingPeak_ = held ? std::max(pendingPeak_, energy) : energy;
+    lastLoud_ = f;
+  }
 
   if (lastLoud_ >= 0 && f - lastLoud_ >= splitFrames_) {
     judgePending(f, words);

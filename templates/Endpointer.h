@@ -1,7 +1,7 @@
 #pragma once
 // Finds words in a stream of unsigned 8-bit sound by their energy over the recording's own noise
 // floor, whatever the level. 10 ms frames; a frame is loud when the energy of the 30 ms up to its
-// end is offDb over the floor
+// end is offDb over the floor and, inside a word, within wordRangeDb of its loudest frame
 // (the lowest 50 ms energy of the last floorWindowMs, and before the stream's start the lowest
 // floor, so that a take cut close to its word is heard too). Loud frames closer than
 // splitMs belong to one word (closures inside "six" or "eight" stay inside); a word needs minLoudMs
@@ -21,7 +21,7 @@ namespace parlomat::templates {
 struct EndpointerOptions {
   double onDb = 12;
   double offDb = 6;
-  int splitMs = 250;
+  int splitMs = 200;
   // A word said quietly may be no more than its vowel: 20 dB under the spoken digits' level,
   // some takes of "six" are 60 ms of "i" over the floor. A click stays under 40 ms.
   int minWordMs = 70;
@@ -78,6 +78,7 @@ class Endpointer {
   std::vector<float> pending_;
   int64_t pendingStart_ = 0;
   int64_t lastLoud_ = -1;  // last frame loud against the floor of its time, -1 none pending
+  float pendingPeak_ = 0;  // the loudest frame since the pending word began
   float lastFloor_ = 0;
   int64_t lastWordEnd_ = 0;  // sample after the last reported word
 

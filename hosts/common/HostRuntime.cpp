@@ -20,8 +20,10 @@ HostRuntime::~HostRuntime() {
 }
 
 HostServices HostRuntime::services() {
-  return HostServices{qt.registry, qt.dialogs, qt.files, folder_, [] { QCoreApplication::exit(0); },
-                      &qt.inputs};
+  Platform& p = qt.platform();
+  return HostServices{
+      qt.registry, qt.dialogs, qt.files,  folder_, [] { QCoreApplication::exit(0); },
+      &qt.inputs,  p.waveIn,   p.waveOut, p.loop};
 }
 
 }  // namespace parlomat::hosts

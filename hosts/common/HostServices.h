@@ -1,7 +1,8 @@
 #pragma once
 // What a host window is given: where to create its control, how to ask the user, how to open
-// its record files, its program folder, how to end the program, and the audio inputs to choose
-// from and to show the level of. Tests pass simulated ones.
+// its record files, its program folder, how to end the program, the audio inputs to choose from
+// and to show the level of, and the platform's audio devices and event loop for windows that
+// record and play sound themselves. Tests pass simulated ones.
 #include <functional>
 #include <string>
 
@@ -11,7 +12,10 @@
 
 namespace parlomat {
 class AudioInputs;
-}
+class EventLoop;
+class WaveInDevice;
+class WaveOutDevice;
+}  // namespace parlomat
 
 namespace parlomat::hosts {
 
@@ -24,6 +28,11 @@ struct HostServices {
   std::function<void()> endProgram;
   // The sound card's input and the recording device's level; none in tests that do not need it.
   AudioInputs* inputs = nullptr;
+  // The platform's input and output devices and its event loop (the voice training window records,
+  // plays and polls on them); none in tests that do not need them.
+  WaveInDevice* waveIn = nullptr;
+  WaveOutDevice* waveOut = nullptr;
+  EventLoop* loop = nullptr;
 
   // The program's folder, the separator and a name.
   std::string inFolder(const std::string& name) const { return folder + "/" + name; }

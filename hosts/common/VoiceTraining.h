@@ -21,7 +21,12 @@ struct VoiceTrainingRequest {
 };
 
 // Shows the window modally over `parent`; true when the user finished and every kept take was
-// trained, false when the user gave up (nothing written then).
+// trained, false when the user gave up (nothing written then) or when a Finish could not store
+// everything (the user was told what was stored). The window records and plays on the services'
+// waveIn, waveOut and loop (without them Record and Play are unavailable), and its Try it listens
+// through a control of its own made by the registry: like any control's Stop_Real_Action, ending
+// Try it stops the shared listening cycle and leaves the settings it sent (the trained files, the
+// template method), so a host sends its own settings again before it listens.
 bool RunVoiceTraining(QWidget* parent, HostServices& services, const VoiceTrainingRequest& request);
 
 }  // namespace parlomat::hosts

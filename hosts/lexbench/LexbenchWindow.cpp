@@ -22,6 +22,7 @@
 #include "hosts/common/ControlCalls.h"
 #include "hosts/common/LevelMeter.h"
 #include "hosts/common/ParlomatWidget.h"
+#include "hosts/common/VoiceTraining.h"
 #include "platform/Numbers.h"
 #include "platform/RecordFile.h"
 #include "platform/qt/AudioInputs.h"
@@ -254,6 +255,8 @@ const MethodChoice kMethods[] = {
 };
 constexpr const char* kMethodMenu = "mnuRSrm";
 constexpr const char* kInputMenu = "mnuRSid";
+// The files the voice training window offers first, in the program's folder.
+constexpr const char* kVoiceName = "Voice";
 
 // The menu tree: each top menu, then its items; a submenu's items follow it, indented by ">".
 struct MenuEntry {
@@ -310,6 +313,7 @@ const TopMenu kMenus[] = {
      {{">mnuRSrm", "&Recognition Method"},
       {"mnuRSta", "&Template Acceptance"},
       {">mnuRSid", "&Input Device"}}},
+    {"mnuVT", "&Voice Training", {{"mnuVTT", "&Train Words by Voice..."}}},
     {"mnuabo", "&About", {{"mnuab(1)", "&About "}}},
     {"mnuCU", "&Coming up", {{"mnuCUG", "&Coming Parlomat Upgradations"}}},
 };
@@ -721,6 +725,7 @@ void LexbenchWindow::connectItems() {
     onTriggered(item(m.menu), [this, word] { chooseRecognitionMethod(word); });
   }
   onTriggered(item("mnuRSta"), [this] { templateAcceptanceClicked(); });
+  onTriggered(item("mnuVTT"), [this] { trainVoice(); });
   onTriggered(item("mnuab(1)"), [this] { showSplash(); });
   onTriggered(item("mnuCUG"), [this] { showComingSplash(); });
 }
@@ -1135,6 +1140,18 @@ void LexbenchWindow::showInputState() {
 
 // ---------------------------------------------------------------------------------------------
 // The buttons.
+
+// ---------------------------------------------------------------------------------------------
+// Voice training.
+
+void LexbenchWindow::trainVoice() {
+  // The window records from the input device itself: listening stops first.
+  if (timer1_->isActive()) stop();
+  hosts::VoiceTrainingRequest request;
+  request.vocabulary = qt::fromPath(services_.inFolder(kVoiceName));
+  request.language = qt::fromPath(services_.inFolder(kVoiceName));
+  hosts::RunVoiceTraining(this, services_, request);
+}
 
 void LexbenchWindow::start() {
   if (!inputReady()) return;

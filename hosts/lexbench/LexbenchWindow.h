@@ -6,7 +6,8 @@
 // Every menu item, button, label, text box and the timer carry their names as object names.
 // Around them: the Recognition Settings menu (the recognition method, the template acceptance and
 // the audio input), kept in "Lexbench.ini" beside the settings record, and a live input level
-// meter that reads the recording device while listening.
+// meter that reads the recording device while listening, and the Voice Training menu that opens the
+// voice training window.
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -74,6 +75,9 @@ class LexbenchWindow : public QMainWindow {
   // Lists the system's inputs in the Input Device menu, the chosen one marked; without asking
   // the system, only the choice of its default input.
   void fillInputDeviceMenu(bool askSystem = true);
+  // The Voice Training menu: stops listening and opens the voice training window on "Voice.SAY"
+  // and "Voice.Lang" in the program's folder (the window chooses others).
+  void trainVoice();
 
  signals:
   // The unload step has run: the settings file is closed and ComingSplash is showing.

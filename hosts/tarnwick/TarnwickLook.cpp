@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     });
   });
   watch.start();
-  const int status = tarnwick::runProgram(app, runtime, power, [&](tarnwick::Form1& form1) {
+  const int status = tarnwick::runProgram(app, runtime, power, false, [&](tarnwick::Form1& form1) {
     QTimer::singleShot(1500, &form1, [&] {
       shoot(&form1, "tarnwick-form1.png");
       runtime.engine->state.platinumWord[1] = "windows";

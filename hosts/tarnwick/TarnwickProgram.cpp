@@ -58,14 +58,15 @@ VoiceSteps interactiveVoiceSteps(hosts::HostServices& host) {
 }
 
 int runProgram(QApplication& app, hosts::HostRuntime& runtime, PowerControl& power,
-               const std::function<void(Form1&)>& shown) {
+               bool exampleVoice, const std::function<void(Form1&)>& shown) {
   hosts::HostServices host = runtime.services();
   bool ended = false;
   host.endProgram = [&ended] {
     ended = true;
     QCoreApplication::exit(0);
   };
-  const VoiceChoice voice = chooseVoice(host, interactiveVoiceSteps(host));
+  const VoiceChoice voice = exampleVoice ? VoiceChoice{VoiceChoice::Kind::Example, {}}
+                                         : chooseVoice(host, interactiveVoiceSteps(host));
   if (voice.kind == VoiceChoice::Kind::Quit) return 0;
   TarnwickServices services{host, power, [&runtime] { runtime.qt.loop.pumpOnce(); }, voice.path,
                             dynamic_cast<MeasuringDryRun*>(&power)};

@@ -41,9 +41,10 @@ VoiceChoice chooseVoice(hosts::HostServices& host, const VoiceSteps& steps);
 // The real offer and training window, parented to nothing (Form1 is not there yet).
 VoiceSteps interactiveVoiceSteps(hosts::HostServices& host);
 
-// Runs the program to its end and returns its exit status. `shown`, when given, is called once
-// Form1 is shown.
+// Runs the program to its end and returns its exit status. With `exampleVoice` it listens with
+// the example voice at once, without looking for a trained one (scripts and tests of the example
+// data). `shown`, when given, is called once Form1 is shown.
 int runProgram(QApplication& app, hosts::HostRuntime& runtime, PowerControl& power,
-               const std::function<void(Form1&)>& shown = {});
+               bool exampleVoice = false, const std::function<void(Form1&)>& shown = {});
 
 }  // namespace parlomat::tarnwick

@@ -44,6 +44,9 @@ class VirtualMicrophone : public QObject, public WaveInDevice, public InputLevel
   int unprepare(WaveHeader& h) override;
   int close() override;
 
+  // When the file started to be heard, on the clock's time; nothing before the first start.
+  std::optional<int64_t> startedAtMicros() const { return firstStartUs_; }
+
   // The level of the sound of the last moments, silent while the device does not run.
   LevelReading inputLevel() const override;
 

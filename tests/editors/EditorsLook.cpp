@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -17,6 +18,8 @@
 #include "editors/SplashWindows.h"
 #include "platform/qt/QtFontList.h"
 #include "platform/sim/SimPlatform.h"
+#include "templates/TakeStore.h"
+#include "templates/TemplateMethod.h"
 
 namespace {
 
@@ -75,6 +78,16 @@ int main(int argc, char** argv) {
       r.valleyCount = 5;
       const auto b = r.toBytes();
       f.write(reinterpret_cast<const char*>(b.data()), b.size());
+      // The first record was trained from a take: a second of a falling tone.
+      if (n == 1) {
+        std::vector<uint8_t> take(22050);
+        for (size_t i = 0; i < take.size(); ++i) {
+          take[i] = static_cast<uint8_t>(128 + 60 * std::sin(0.05 * static_cast<double>(i)));
+        }
+        std::remove(templates::TakeStore::pathFor(base + ".SAY").c_str());
+        templates::TakeStore(templates::TakeStore::pathFor(base + ".SAY"))
+            .append(1, TakeFingerprint(r), 22050, take);
+      }
     }
   }
 
@@ -117,6 +130,9 @@ int main(int argc, char** argv) {
   sim.dialogs.answer(base + ".SAY");
   ve->findChild<QAction*>("mnuOpenFile")->trigger();
   save(ve, folder, "vocabulary-editor");
+  ve->findChild<QAction*>("mnuNext")->trigger();
+  save(ve, folder, "vocabulary-editor-no-take");
+  ve->findChild<QAction*>("mnuPrevious")->trigger();
   ve->findChild<QAction*>("mnuViewAll")->trigger();
   save(ve->dataDisplay(), folder, "vocabulary-list");
   ve->close();

@@ -2,12 +2,16 @@
 // every file change read back whole.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 #include "editors/DataDisplayVE.h"
 #include "editors/Database.h"
 #include "editors/DatabaseVE.h"
 #include "editors/SplashWindows.h"
+#include "templates/TakeStore.h"
+#include "templates/TemplateMethod.h"
 #include "tests/editors/EditorTestSupport.h"
 
 namespace parlomat::testing {
@@ -318,6 +322,117 @@ TEST_F(VocabularyEditor, BothEditorsOpenAtOnceEachKeepToTheirOwnFile) {
   records[1].setName("kappa");
   expectVocabularyFile(chars, records);
   expectLanguageFile(words, wordRecords);
+}
+
+// The takes beside a vocabulary file, written as training writes them.
+class VocabularyEditorTakes : public VocabularyEditor {
+ protected:
+  static std::vector<uint8_t> sound(size_t n, uint8_t level) {
+    return std::vector<uint8_t>(n, level);
+  }
+  std::string store() const { return templates::TakeStore::pathFor(chars); }
+  void addTake(uint32_t record, uint64_t fingerprint, uint32_t rate,
+               const std::vector<uint8_t>& samples) {
+    templates::TakeStore(store()).append(record, fingerprint, rate, samples);
+  }
+  std::string takeInfo() const { return text(ve(), "TakeInfo"); }
+  bool playable() const { return child<QPushButton>(ve(), "PlayTake")->isEnabled(); }
+};
+
+// A record has a take when the store holds one with its number and fingerprint (the last such
+// one counts), as the template method reads them: renaming keeps it, blanking loses it. Play
+// take plays it on the output device; browsing never changes the store.
+TEST_F(VocabularyEditorTakes, ShowsWhichRecordsHaveATakeAndPlaysIt) {
+  addTake(1, TakeFingerprint(records[0]), 22050, sound(2205, 100));
+  addTake(2, TakeFingerprint(records[1]) + 1, 8000, sound(800, 90));  // its record was replaced
+  addTake(3, TakeFingerprint(records[2]), 8000, sound(4000, 110));
+  addTake(1, TakeFingerprint(records[0]), 11025, sound(5513, 120));
+  const std::vector<uint8_t> before = readFile(store());
+  openChars();
+
+  const std::string none = "No take: this record was not trained from a recorded take";
+  struct Step {
+    const char* item;  // the menu item chosen first, if any
+    const char* info;
+    size_t played;  // the length of the take played, 0 when it has none
+  };
+  const Step steps[] = {
+      {nullptr, "Take: 0.50 s recorded at 11025 Hz", 5513},       {"mnuNext", none.c_str(), 0},
+      {"mnuNext", "Take: 0.50 s recorded at 8000 Hz", 4000},      {"mnuPrevious", none.c_str(), 0},
+      {"mnuPrevious", "Take: 0.50 s recorded at 11025 Hz", 5513},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.info);
+    if (step.item) trigger(ve(), step.item);
+    EXPECT_EQ(takeInfo(), step.info);
+    EXPECT_EQ(playable(), step.played > 0);
+    if (step.played == 0) continue;
+    click(ve(), "PlayTake");
+    ASSERT_FALSE(sim.waveOut.played().empty());
+    EXPECT_EQ(sim.waveOut.played().back().size(), step.played);
+    sim.loop.runForMs(1000);
+    EXPECT_EQ(sim.waveOut.calls().back(), "unprepare") << "the device is given back once played";
+  }
+
+  trigger(ve(), "mnuNext");
+  trigger(ve(), "mnuNext");
+  answer("gamma");
+  trigger(ve(), "mnuRename");
+  EXPECT_EQ(takeInfo(), "Take: 0.50 s recorded at 8000 Hz");
+  trigger(ve(), "mnuDelete");
+  EXPECT_EQ(takeInfo(), none);
+  EXPECT_FALSE(playable());
+  EXPECT_EQ(boxes().size(), 1u);  // the rename's input box
+  EXPECT_EQ(readFile(store()), before);
+}
+
+// A damaged or unreadable take store is told once: the takes before the damage still show, the
+// editor goes on, and neither file changes. A take that cannot be played is told.
+TEST_F(VocabularyEditorTakes, ADamagedStoreIsToldOnceAndTheEditorGoesOn) {
+  addTake(1, TakeFingerprint(records[0]), 8000, sound(800, 100));
+  addTake(2, TakeFingerprint(records[1]), 8000, sound(800, 100));
+  std::vector<uint8_t> bytes = readFile(store());
+  const size_t second = bytes.size() - (800 + templates::TakeStore::kEntryOverhead);
+  bytes[second] = 'X';  // the second entry's mark: the file is damaged there, not torn
+  writeFile(store(), bytes);
+  ASSERT_TRUE(templates::TakeStore(store()).read().damaged);
+
+  writeVocabularyFile(chars, records);
+  openEditor();
+  answer(chars);
+  answer("OK");
+  click(ve(), "Command1");
+  std::vector<std::string> told = boxes();
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], "Parlomat Vocabulary Editor Info.|The take file " + store() +
+                         " is damaged after its first take: that one is shown with its record, "
+                         "the rest of it is not. The vocabulary file itself is not "
+                         "affected.|OK|exclamation");
+  EXPECT_EQ(takeInfo(), "Take: 0.10 s recorded at 8000 Hz");
+  trigger(ve(), "mnuNext");
+  EXPECT_EQ(takeInfo(), "No take shown: the take file is damaged or could not be read");
+  trigger(ve(), "mnuNext");
+  EXPECT_TRUE(boxes().empty()) << "told once";
+
+  trigger(ve(), "mnuPrevious");
+  trigger(ve(), "mnuPrevious");
+  sim.waveOut.refuseFormats(true);
+  answer("OK");
+  click(ve(), "PlayTake");
+  EXPECT_EQ(boxes(), std::vector<std::string>{"Parlomat Vocabulary Editor Info.|The take could "
+                                              "not be played: the sound output could not be "
+                                              "opened.|OK|information"});
+
+  // A store that cannot be read at all: told, no take shown.
+  std::filesystem::remove(store());
+  std::filesystem::create_directory(store());
+  answer("OK");
+  trigger(ve(), "mnuNext");
+  told = boxes();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("could not be read"), std::string::npos) << told[0];
+  EXPECT_EQ(takeInfo(), "No take shown: the take file is damaged or could not be read");
+  expectVocabularyFile(chars, records);
 }
 
 }  // namespace

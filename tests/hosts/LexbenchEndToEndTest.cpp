@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
@@ -12,10 +15,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 
+#include "engine/LanguageRecord.h"
+#include "engine/VocabularyRecord.h"
 #include "hosts/common/HostRuntime.h"
 #include "hosts/common/ProgramFolder.h"
+#include "hosts/common/VoiceTrainingWindow.h"
 #include "hosts/lexbench/LexbenchProgram.h"
+#include "platform/SoundFile.h"
 #include "support/TestSupport.h"
 
 namespace parlomat::testing {
@@ -199,6 +207,122 @@ TEST_F(LexbenchProgramTest, RecognisesTheBundledUtteranceIntoLabResult) {
   lexbench::runProgram(*qApp, runtime, [&](LexbenchWindow& w) { window = &w; });
   EXPECT_FALSE(script.timedOut) << "LabResult showed: " << shown.toStdString();
   EXPECT_TRUE(shown.startsWith(QString::fromStdString(word) + " ")) << shown.toStdString();
+}
+
+// Training by voice as a user does it, on the virtual microphone in real time: three words from
+// the Voice Training menu, three takes of each said with pauses between them (spoken digits
+// standing for the words), each kept as it is cut, Finish, then Try it hears a fourth take of
+// each word and lists it with its confidence. About 25 seconds.
+TEST_F(LexbenchProgramTest, TrainsThreeWordsByVoiceAndTriesAFourthTakeOfEach) {
+  constexpr int kRate = 22050;
+  const std::string digits = std::string(PARLOMAT_SOURCE_DIR) + "/tests/data/spoken-digits/";
+  std::vector<uint8_t> mic;
+  auto pause = [&](int ms) { mic.insert(mic.end(), static_cast<size_t>(kRate / 1000 * ms), 128); };
+  auto say = [&](const std::string& take) {
+    const std::vector<uint8_t> s = readSoundAs8BitMono(digits + take + ".wav", kRate);
+    mic.insert(mic.end(), s.begin(), s.end());
+  };
+  const char* words[3][2] = {{"zero", "0"}, {"one", "1"}, {"six", "6"}};
+  pause(1000);
+  for (auto& w : words) {
+    for (int k = 0; k < 3; ++k) {
+      say(std::string(w[1]) + "_jackson_" + std::to_string(k));
+      pause(1100);
+    }
+  }
+  pause(2000);
+  for (auto& w : words) {
+    say(std::string(w[1]) + "_jackson_3");
+    pause(1200);
+  }
+  pause(1000);
+  writeSound8BitMono((dir / "takes.wav").string(), mic, kRate);
+  ::setenv("PARLOMAT_CAPTURE_FILE", (dir / "takes.wav").c_str(), 1);
+
+  hosts::HostRuntime runtime(dir.string());
+  LexbenchWindow* window = nullptr;
+  hosts::VoiceTrainingWindow* training = nullptr;
+  int kept = 0;
+  std::string notes;
+  std::vector<std::string> heard;
+  auto later = [](std::function<void()> f) { QTimer::singleShot(0, std::move(f)); };
+  auto answerWord = [](const char* word) {
+    return [word] {
+      auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!box) return false;
+      box->setTextValue(QString::fromLatin1(word));
+      box->accept();
+      return true;
+    };
+  };
+  std::vector<Script::Step> steps = {
+      [&] {
+        later([&] { window->findChild<QAction*>("mnuVTT")->trigger(); });
+        return true;
+      },
+      [&] {
+        training = qobject_cast<hosts::VoiceTrainingWindow*>(QApplication::activeModalWidget());
+        return training != nullptr;
+      },
+  };
+  for (auto& w : words) {
+    steps.push_back([&] {
+      later([&] { training->addWord(); });
+      return true;
+    });
+    steps.push_back(answerWord(w[0]));
+  }
+  steps.push_back([&] {
+    if (QApplication::activeModalWidget() != training || training->words().size() != 3) {
+      return false;
+    }
+    training->record();
+    return true;
+  });
+  // Each take is kept as soon as it is cut; the next one records at once.
+  steps.push_back([&] {
+    if (training->phase() == hosts::VoiceTrainingWindow::Phase::Reviewing) {
+      notes += training->findChild<QLabel*>("TakeNotes")->text().toStdString() + "\n";
+      training->keep();
+      ++kept;
+    }
+    return kept == 9;
+  });
+  steps.push_back([&] {
+    training->finish();
+    training->startTrying();
+    return true;
+  });
+  steps.push_back([&] {
+    auto* list = training->findChild<QListWidget*>("Heard");
+    heard.clear();
+    for (int i = 0; i < list->count(); ++i) heard.push_back(list->item(i)->text().toStdString());
+    if (heard.size() < 3) return false;
+    later([&] {
+      training->stopTrying();
+      training->close();
+    });
+    return true;
+  });
+  steps.push_back([&] {
+    if (QApplication::activeModalWidget()) return false;
+    window->findChild<QToolButton*>("Command5")->click();
+    return true;
+  });
+  Script script(steps, 60000);
+  script.onTimeout = [&] { runtime.engine->state.stopRequested = 1; };
+  lexbench::runProgram(*qApp, runtime, [&](LexbenchWindow& w) { window = &w; });
+  EXPECT_FALSE(script.timedOut) << "kept " << kept << " takes; their notes:\n" << notes;
+  EXPECT_TRUE(script.finished());
+  ASSERT_EQ(heard.size(), 3u) << notes;
+  const std::regex confident("(zero|one|six)   confidence ([0-9]+)");
+  for (size_t i = 0; i < 3; ++i) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(heard[i], m, confident)) << heard[i];
+    EXPECT_EQ(m[1], words[i][0]);
+  }
+  EXPECT_EQ(std::filesystem::file_size(dir / "Voice.SAY"), 9u * VocabularyRecord::kLength);
+  EXPECT_EQ(std::filesystem::file_size(dir / "Voice.Lang"), 3u * LanguageRecord::kLength);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     shoot(QStringLiteral("lexbench-loaded"));
   });
   for (const char* name :
-       {"mnuOS", "mnuIS", "mnuINS", "mnuTS", "mnuBVS", "mnuLS", "mnuRS", "mnuabo"}) {
+       {"mnuOS", "mnuIS", "mnuINS", "mnuTS", "mnuBVS", "mnuLS", "mnuRS", "mnuVT", "mnuabo"}) {
     steps.push_back([&window, &shoot, name] {
       auto* menu = window->findChild<QMenu*>(QString::fromLatin1(name));
       window->menuBar()->setActiveAction(menu->menuAction());

@@ -67,7 +67,8 @@ class TarnwickProgram : public ::testing::Test {
     return folder;
   }
 
-  static void start(QProcess& p, const fs::path& folder, const std::string& voice = {}) {
+  static void start(QProcess& p, const fs::path& folder, const std::string& voice = {},
+                    const QStringList& args = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TARNWICK_VOICE"));
     if (!voice.empty()) env.insert(QStringLiteral("TARNWICK_VOICE"), QString::fromStdString(voice));
@@ -77,7 +78,7 @@ class TarnwickProgram : public ::testing::Test {
                QString::fromStdString((folder / "microphone.wav").string()));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(QString::fromStdString(folder.string()));
-    p.start(QString::fromStdString((folder / "Tarnwick").string()), {});
+    p.start(QString::fromStdString((folder / "Tarnwick").string()), args);
   }
 
   fs::path dir;
@@ -104,8 +105,10 @@ TEST_F(TarnwickProgram, WindowsThenShutoffRequestsTheShutDownAndShutoffAloneDoes
   QProcess armed, alone;
   QElapsedTimer clock;
   clock.start();
-  start(armed, prepare("armed", both));
-  start(alone, prepare("alone", shutoff));
+  // The example voice, without the training offer a folder with no trained voice shows first.
+  const QStringList example = {QStringLiteral("--example-voice")};
+  start(armed, prepare("armed", both), {}, example);
+  start(alone, prepare("alone", shutoff), {}, example);
   ASSERT_TRUE(armed.waitForStarted(10000));
   ASSERT_TRUE(alone.waitForStarted(10000));
 
