@@ -4,6 +4,8 @@
 #include <QDBusInterface>
 #include <QDBusMessage>
 #include <QProcess>
+#include <cstdio>
+#include <string>
 
 namespace parlomat::tarnwick {
 
@@ -43,8 +45,25 @@ void DryRunPowerControl::request(Request r) {
   out_ << "power-request: " << (r == Request::Shutdown ? "shutdown" : "restart") << std::endl;
 }
 
+void MeasuringDryRun::listening() {
+  if (!clock_.isValid()) clock_.start();
+}
+
+void MeasuringDryRun::note(const std::string& event) {
+  const double seconds = clock_.isValid() ? static_cast<double>(clock_.nsecsElapsed()) / 1e9 : 0;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%.3f ", seconds);
+  out_ << stamp << event << std::endl;
+}
+
+void MeasuringDryRun::request(Request r) {
+  note(std::string("power-request: ") + (r == Request::Shutdown ? "shutdown" : "restart"));
+}
+
 std::unique_ptr<PowerControl> makePowerControl(std::ostream& out) {
-  if (qgetenv(kDryRunVariable) == "1") return std::make_unique<DryRunPowerControl>(out);
+  const QByteArray dry = qgetenv(kDryRunVariable);
+  if (dry == "1") return std::make_unique<DryRunPowerControl>(out);
+  if (dry == "measure") return std::make_unique<MeasuringDryRun>(out);
   return std::make_unique<SystemPowerControl>();
 }
 

@@ -3,6 +3,10 @@
 // the system bus (PowerOff or Reboot, interactive, so that polkit may ask the user), and when
 // logind cannot be asked or refuses, to `systemctl poweroff` or `systemctl reboot`. A dry run
 // (TARNWICK_DRY_RUN=1) only prints the request. No request's outcome reaches the caller.
+// The measuring dry run (TARNWICK_DRY_RUN=measure) prints each request and each arming "windows"
+// with its time, and Tarnwick goes on listening after a request, so that one run hears many
+// commands.
+#include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -41,9 +45,26 @@ class DryRunPowerControl : public PowerControl {
   std::ostream& out_;
 };
 
+// Prints "SECONDS power-request: shutdown|restart" and "SECONDS EVENT" lines, the seconds (three
+// decimals) counted from when listening first began: the input device first delivering sound, so
+// that the seconds are those of a recording the virtual microphone plays.
+class MeasuringDryRun : public PowerControl {
+ public:
+  explicit MeasuringDryRun(std::ostream& out) : out_(out) {}
+  void request(Request r) override;
+  // Listening starts; the first call starts the clock.
+  void listening();
+  void note(const std::string& event);
+
+ private:
+  std::ostream& out_;
+  QElapsedTimer clock_;
+};
+
 inline constexpr const char* kDryRunVariable = "TARNWICK_DRY_RUN";
 
-// The dry run writing to `out` when TARNWICK_DRY_RUN is "1", else the system's request.
+// The dry run writing to `out` when TARNWICK_DRY_RUN is "1", the measuring one when it is
+// "measure", else the system's request.
 std::unique_ptr<PowerControl> makePowerControl(std::ostream& out);
 
 }  // namespace parlomat::tarnwick

@@ -1,10 +1,13 @@
-// Takes screenshots of Tarnwick as a user sees it: Form1 listening, and Form2 after "windows" was
-// recognised. Run it on a display (xvfb-run -a build/bin/tarnwick_look OUTDIR); it writes PNG
-// files into OUTDIR. The example files are seeded into a fresh folder; the microphone hears
-// silence, or PARLOMAT_CAPTURE_FILE when it names a wave file; the power request is a dry run.
+// Takes screenshots of Tarnwick as a user sees it: the training offer of a folder with no trained
+// voice (and the offers for a voice short of a word and a damaged one), then, the example voice
+// chosen, Form1 listening, and Form2 after "windows" was recognised. Run it on a display
+// (xvfb-run -a build/bin/tarnwick_look OUTDIR); it writes PNG files into OUTDIR. The example files
+// are seeded into a fresh folder; the microphone hears silence, or PARLOMAT_CAPTURE_FILE when it
+// names a wave file; the power request is a dry run.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <iostream>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "hosts/common/HostRuntime.h"
 #include "hosts/tarnwick/PowerRequest.h"
 #include "hosts/tarnwick/TarnwickProgram.h"
+#include "hosts/tarnwick/TrainingOffer.h"
 
 using namespace parlomat;
 
@@ -51,7 +55,38 @@ int main(int argc, char** argv) {
   const auto shoot = [&](QWidget* w, const char* name) {
     w->grab().save(out + QStringLiteral("/") + QString::fromLatin1(name));
   };
-  const int status = tarnwick::runProgram(app, runtime, power, [&](tarnwick::Form1& form1) {
+  // The offers for a voice that cannot be used, as they look.
+  const std::string voice = folder.toStdString() + "/Voice";
+  const std::pair<tarnwick::VoiceState, const char*> states[] = {
+      {{tarnwick::VoiceState::Kind::Incomplete,
+        "The trained voice " + voice + " has no takes of \"reboot\"."},
+       "tarnwick-offer-incomplete.png"},
+      {{tarnwick::VoiceState::Kind::Damaged,
+        "The take store " + voice +
+            ".takes is damaged after its first 2 takes, and no take can be added to it. The "
+            "voice has no takes of \"reboot\"."},
+       "tarnwick-offer-damaged.png"},
+  };
+  for (const auto& [state, name] : states) {
+    tarnwick::TrainingOffer offer(state, voice, false);
+    offer.show();
+    QApplication::processEvents();
+    shoot(&offer, name);
+  }
+  // The program's own offer (no voice in the fresh folder): shot, then the example voice chosen.
+  QTimer watch;
+  watch.setInterval(100);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* offer = qobject_cast<tarnwick::TrainingOffer*>(QApplication::activeModalWidget());
+    if (!offer) return;
+    watch.stop();
+    QTimer::singleShot(300, offer, [&, offer] {
+      shoot(offer, "tarnwick-offer.png");
+      offer->findChild<QPushButton*>(QStringLiteral("UseExample"))->click();
+    });
+  });
+  watch.start();
+  const int status = tarnwick::runProgram(app, runtime, power, false, [&](tarnwick::Form1& form1) {
     QTimer::singleShot(1500, &form1, [&] {
       shoot(&form1, "tarnwick-form1.png");
       runtime.engine->state.platinumWord[1] = "windows";

@@ -9,6 +9,10 @@
 #include "engine/Engine.h"
 #include "hosts/common/ControlCalls.h"
 #include "hosts/common/ParlomatWidget.h"
+#include "hosts/tarnwick/PowerRequest.h"
+#include "hosts/tarnwick/TarnwickVoice.h"
+#include "platform/qt/AudioInputs.h"
+#include "platform/qt/QtText.h"
 
 namespace parlomat::tarnwick {
 
@@ -48,6 +52,18 @@ Form1::Form1(TarnwickServices services, QWidget* parent)
   big.setPointSizeF(big.pointSizeF() * 1.3);
   big.setBold(true);
   label1_->setFont(big);
+  voice_ = new QLabel(
+      services_.voice.empty()
+          ? QStringLiteral("Listening with the example voice.")
+          : QStringLiteral("Listening for your voice (%1).").arg(qt::fromPath(services_.voice)),
+      this);
+  voice_->setObjectName(QStringLiteral("Voice"));
+  voice_->setStyleSheet(QStringLiteral("QLabel { color: #606060; }"));
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("Status"));
+  status_->setWordWrap(true);
+  status_->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+  status_->hide();
 
   auto* top = new QHBoxLayout;
   top->setSpacing(16);
@@ -58,6 +74,8 @@ Form1::Form1(TarnwickServices services, QWidget* parent)
   column->setSpacing(14);
   column->addLayout(top);
   column->addWidget(label2_);
+  column->addWidget(status_);
+  column->addWidget(voice_);
   setMinimumWidth(520);
 
   timer1_ = new QTimer(this);
@@ -97,6 +115,9 @@ void Form1::callMethod(const std::string& member, std::span<const Variant> args)
 void Form1::load() {
   const auto& host = services_.host;
   const auto i16 = [](int v) { return Variant(static_cast<int16_t>(v)); };
+  // The trained voice is one vocabulary file, its own file to add, and its own language file.
+  const std::string& voice = services_.voice;
+  const bool own = !voice.empty();
   send("This_Audio_Process", "YES");
   send("Stop_everything_now", "NO");
   send("Enable_Unrecognizable_Notification", "NO");
@@ -118,25 +139,71 @@ void Form1::load() {
   send("Send_words_one_by_one", "YES");
   send("Keep_Matching_Files_Entries_Scan_Accuracy", "SCAN ALL");
   send("Keep_Entry_Matching_Accuracy", "HIGH");
-  send("Consider_this_Vocabulary_to_Add", host.inFolder("WindowsSET6"));
+  send("Consider_this_Vocabulary_to_Add", own ? voice : host.inFolder("WindowsSET6"));
   send("Multiple_Files", "YES");
-  for (int k = 1; k <= 5; ++k) {
-    send("Consider_This_Vocabulary_To_Match_Fileno_" + std::to_string(k),
-         host.inFolder("WindowsSET" + std::to_string(k)));
+  if (own) {
+    send("Consider_This_Vocabulary_To_Match_Fileno_1", voice);
+    send("Number_of_files_to_scan", i16(1));
+  } else {
+    for (int k = 1; k <= 5; ++k) {
+      send("Consider_This_Vocabulary_To_Match_Fileno_" + std::to_string(k),
+           host.inFolder("WindowsSET" + std::to_string(k)));
+    }
+    send("Number_of_files_to_scan", i16(5));
   }
-  send("Number_of_files_to_scan", i16(5));
   send("Enable_Artificial_Intelligence", "YES");
   send("Add_To_Language", "NO");
   send("Notify_if_no_language_match", "NO");
-  send("Consider_this_Lang_File_to_Add", host.inFolder("Quorvane2"));
-  send("Consider_this_Lang_File_to_match", host.inFolder("Quorvane2"));
+  const std::string language = own ? voice : host.inFolder("Quorvane2");
+  send("Consider_this_Lang_File_to_Add", language);
+  send("Consider_this_Lang_File_to_match", language);
+  if (own) {
+    send("Recognition_Method", "TEMPLATES");
+    send("Template_Acceptance", i16(kTemplateAcceptance));
+  }
+  if (!inputReady()) return;
+  startListening();
+}
+
+void Form1::startListening() {
   const Variant start[] = {Variant("YES"), Variant(static_cast<uint8_t>(255)),
                            Variant(static_cast<uint8_t>(0)), Variant(static_cast<uint8_t>(0))};
   callMethod("Start_Real_Action", start);
+  // With an input to watch, the clock starts when it first delivers sound (see tick): opening a
+  // long recording takes a while.
+  if (services_.measuring && !services_.host.inputs) services_.measuring->listening();
   timer1_->start();
 }
 
+bool Form1::inputReady() {
+  AudioInputs* inputs = services_.host.inputs;
+  if (!inputs || inputs->hearsFile() || inputs->inUse()) return true;
+  showStatus(QStringLiteral("Not listening: no audio input was found."));
+  tell(
+      "No audio input was found, so Tarnwick cannot listen. Connect a microphone and start "
+      "Tarnwick again.");
+  return false;
+}
+
+void Form1::showStatus(const QString& text) {
+  if (status_->text() == text) return;
+  status_->setText(text);
+  status_->setVisible(!text.isEmpty());
+}
+
+QString Form1::statusText() const {
+  return status_->text();
+}
+
 void Form1::tick() {
+  if (AudioInputs* inputs = services_.host.inputs) {
+    if (inputs->failed()) {
+      showStatus(QStringLiteral(
+          "The input device stopped delivering sound: check the microphone, then start Tarnwick "
+          "again."));
+    }
+    if (services_.measuring && inputs->level().live) services_.measuring->listening();
+  }
   std::string word;
   try {
     word = trimSpaces(control().get("Platinum_Word_1").toText());
@@ -144,20 +211,37 @@ void Form1::tick() {
     // A tick that cannot read the word acts on nothing; the next one reads again.
     return;
   }
-  if (windowsHeard_ && word == "shutoff") {
-    powerRequest(PowerControl::Request::Shutdown);
-    close();
-  }
-  if (windowsHeard_ && word == "reboot") {
-    powerRequest(PowerControl::Request::Restart);
+  if (windowsHeard_ && (word == "shutoff" || word == "reboot")) {
+    powerRequest(word == "shutoff" ? PowerControl::Request::Shutdown
+                                   : PowerControl::Request::Restart);
+    if (services_.measuring) {
+      listenAgain();
+      return;
+    }
     close();
   }
   if (word == "windows") {
     send("Play_this_file_for_Start", services_.host.inFolder("option.wav"));
     if (!form2_) form2_ = new Form2(*this);
     form2_->showCommands();
+    if (services_.measuring && !windowsHeard_) services_.measuring->note("windows");
     windowsHeard_ = true;
   }
+}
+
+void Form1::listenAgain() {
+  windowsHeard_ = false;
+  powerAsked_ = false;
+  if (form2_) {
+    // Gone without its unload, which would stop listening.
+    form2_->hide();
+    form2_->deleteLater();
+    form2_ = nullptr;
+  }
+  timer1_->setInterval(kFirstInterval);
+  send("Play_this_file_for_Start", services_.host.inFolder("Start.wav"));
+  // Once the stopped pass has unwound.
+  QTimer::singleShot(0, this, [this] { startListening(); });
 }
 
 void Form1::powerRequest(PowerControl::Request r) {

@@ -4,7 +4,8 @@
 // "windows" opens Form2 and arms the spoken commands, after which "shutoff" or "reboot" asks the
 // system to shut down or restart and unloads Form1. Form2 offers the same two commands as buttons,
 // each after a question. The control is reached only through its dispatch interface, by member
-// name. Every control carries its name as its object name.
+// name. Every control carries its name as its object name. With the user's trained voice the
+// control listens by the template method to that voice's files instead of the example ones.
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -27,11 +28,17 @@ class ParlomatWidget;
 
 namespace parlomat::tarnwick {
 
+class MeasuringDryRun;
+
 struct TarnwickServices {
   hosts::HostServices host;
   PowerControl& power;
   // Lets the pending window events run once.
   std::function<void()> pumpOnce;
+  // The trained voice's path without extension; empty: the example voice of the folder.
+  std::string voice;
+  // The measuring dry run, when it is the power control: Tarnwick then goes on after a request.
+  MeasuringDryRun* measuring = nullptr;
 };
 
 class Form2;
@@ -51,6 +58,9 @@ class Form1 : public QWidget {
   DispatchObject& control();
   QTimer& timer1() { return *timer1_; }
   bool windowsHeard() const { return windowsHeard_; }
+  // What the window says about listening (no microphone, a device that stopped); empty when all
+  // is well.
+  QString statusText() const;
   // Created when "windows" is first heard.
   Form2* form2() const { return form2_; }
   const TarnwickServices& services() const { return services_; }
@@ -76,13 +86,21 @@ class Form1 : public QWidget {
 
  private:
   void load();
+  void startListening();
   void stopListening();
+  // After a request in the measuring dry run: everything as when the window loaded.
+  void listenAgain();
   void tell(const std::string& text);
+  // False, told, when the sound card has no input to record from.
+  bool inputReady();
+  void showStatus(const QString& text);
 
   TarnwickServices services_;
   hosts::ParlomatWidget* parlomat1_ = nullptr;
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;
+  QLabel* voice_ = nullptr;
+  QLabel* status_ = nullptr;
   QTimer* timer1_ = nullptr;
   Form2* form2_ = nullptr;
   bool windowsHeard_ = false;

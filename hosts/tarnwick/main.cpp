@@ -1,5 +1,6 @@
 // Tarnwick: shut down or restart the computer by voice.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 #include <iostream>
 
@@ -18,6 +19,18 @@ int main(int argc, char** argv) {
     // Form2 may stay open after Form1 unloads; the program ends with Form1.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral(
+        "Shuts down or restarts the computer on spoken command: say \"windows\", then "
+        "\"shutoff\" or \"reboot\"."));
+    options.addHelpOption();
+    const QCommandLineOption example(
+        QStringLiteral("example-voice"),
+        QStringLiteral("Listen with the example voice at once, without looking for a trained "
+                       "voice or offering to train one."));
+    options.addOption(example);
+    options.process(app);
+
     using namespace parlomat;
     const hosts::ProgramFolder place =
         hosts::resolveProgramFolder(tarnwick::tarnwickFolderInputs());
@@ -27,7 +40,7 @@ int main(int argc, char** argv) {
     }
     const auto power = tarnwick::makePowerControl(std::cout);
     hosts::HostRuntime runtime(place.folder);
-    status = tarnwick::runProgram(app, runtime, *power);
+    status = tarnwick::runProgram(app, runtime, *power, options.isSet(example));
   }
   parlomat::exitAfterAudio(status);
 }

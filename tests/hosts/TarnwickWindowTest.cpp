@@ -10,8 +10,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <regex>
+
+#include "HostTestSupport.h"
 #include "hosts/common/RecordingDispatch.h"
 #include "hosts/tarnwick/PowerRequest.h"
+#include "hosts/tarnwick/TarnwickVoice.h"
 #include "hosts/tarnwick/TarnwickWindows.h"
 #include "support/TestSupport.h"
 
@@ -23,17 +27,25 @@ using tarnwick::Form2;
 
 class Tarnwick : public SimFixture {
  protected:
-  Tarnwick() {
+  // Tests that need another voice, inputs or power control open the window themselves.
+  explicit Tarnwick(bool openNow = true) {
     ::setenv(tarnwick::kDryRunVariable, "1", 1);
     power = tarnwick::makePowerControl(printed);
     sim.registry.registerFactory(Parlomat::kProgId, [this] {
       return std::make_unique<hosts::RecordingDispatch>(std::make_unique<Parlomat>(engine), log);
     });
-    hosts::HostServices host{sim.registry, sim.dialogs, sim.files, dir.string(), [] {}};
-    window = std::make_unique<Form1>(tarnwick::TarnwickServices{host, *power, [this] {
+    if (openNow) open();
+  }
+  void open(const std::string& voice = {}, AudioInputs* inputs = nullptr,
+            tarnwick::MeasuringDryRun* measuring = nullptr) {
+    hosts::HostServices host{sim.registry, sim.dialogs, sim.files, dir.string(), [] {}, inputs};
+    PowerControl& p = measuring ? static_cast<PowerControl&>(*measuring) : *power;
+    window = std::make_unique<Form1>(tarnwick::TarnwickServices{host, p,
+                                                                [this] {
                                                                   ++pumps;
                                                                   QCoreApplication::processEvents();
-                                                                }});
+                                                                },
+                                                                voice, measuring});
     unloads = std::make_unique<QSignalSpy>(window.get(), &Form1::unloaded);
     window->show();
   }
@@ -71,14 +83,15 @@ class Tarnwick : public SimFixture {
   std::unique_ptr<QSignalSpy> unloads;
 };
 
-TEST_F(Tarnwick, LoadSendsTheSettingsInOrderStartsAndRunsTimer1AtTenMilliseconds) {
-  const std::vector<std::string> expected = {
+// The settings both voices send first, in order.
+std::vector<std::string> firstSettings(const std::string& folder) {
+  return {
       "This_Audio_Process text:YES",
       "Stop_everything_now text:NO",
       "Enable_Unrecognizable_Notification text:NO",
       "Memory_Clean text:YES",
-      "Play_this_file_for_Start text:" + in("Start.wav"),
-      "Play_this_file_for_Stop text:" + in("Stop.wav"),
+      "Play_this_file_for_Start text:" + folder + "/Start.wav",
+      "Play_this_file_for_Stop text:" + folder + "/Stop.wav",
       "Speech_echo_feature text:NO",
       "Show_Status_Animation text:YES",
       "On_speech_show_activities text:NO",
@@ -94,6 +107,12 @@ TEST_F(Tarnwick, LoadSendsTheSettingsInOrderStartsAndRunsTimer1AtTenMilliseconds
       "Send_words_one_by_one text:YES",
       "Keep_Matching_Files_Entries_Scan_Accuracy text:SCAN ALL",
       "Keep_Entry_Matching_Accuracy text:HIGH",
+  };
+}
+
+TEST_F(Tarnwick, LoadSendsTheSettingsInOrderStartsAndRunsTimer1AtTenMilliseconds) {
+  std::vector<std::string> expected = firstSettings(dir.string());
+  const std::vector<std::string> rest = {
       "Consider_this_Vocabulary_to_Add text:" + in("WindowsSET6"),
       "Multiple_Files text:YES",
       "Consider_This_Vocabulary_To_Match_Fileno_1 text:" + in("WindowsSET1"),
@@ -109,6 +128,7 @@ TEST_F(Tarnwick, LoadSendsTheSettingsInOrderStartsAndRunsTimer1AtTenMilliseconds
       "Consider_this_Lang_File_to_match text:" + in("Quorvane2"),
       "Start_Real_Action text:YES byte:255 byte:0 byte:0",
   };
+  expected.insert(expected.end(), rest.begin(), rest.end());
   EXPECT_EQ(log.lines(), expected);
   for (const auto& c : log.calls()) EXPECT_EQ(c.errorCode, 0) << c.describe();
   // Step 36, and what the settings did to the control.
@@ -339,6 +359,119 @@ TEST_F(Tarnwick, ClosingTheMainWindowStopsRecognitionAndUnloads) {
   EXPECT_EQ(takeCalls(), std::vector<std::string>{"Stop_Real_Action"});
   EXPECT_FALSE(window->timer1().isActive());
   EXPECT_EQ(unloads->count(), 1);
+}
+
+// The window opened later, with the voice, inputs or power control a test gives it.
+class TarnwickOpened : public Tarnwick {
+ protected:
+  TarnwickOpened() : Tarnwick(false) {}
+};
+
+TEST_F(TarnwickOpened, ATrainedVoiceIsHeardByTheTemplateMethodFromItsOwnFiles) {
+  const std::string voice = path("my/Voice");
+  open(voice);
+  std::vector<std::string> expected = firstSettings(dir.string());
+  const std::vector<std::string> rest = {
+      "Consider_this_Vocabulary_to_Add text:" + voice,
+      "Multiple_Files text:YES",
+      "Consider_This_Vocabulary_To_Match_Fileno_1 text:" + voice,
+      "Number_of_files_to_scan int16:1",
+      "Enable_Artificial_Intelligence text:YES",
+      "Add_To_Language text:NO",
+      "Notify_if_no_language_match text:NO",
+      "Consider_this_Lang_File_to_Add text:" + voice,
+      "Consider_this_Lang_File_to_match text:" + voice,
+      "Recognition_Method text:TEMPLATES",
+      "Template_Acceptance int16:" + std::to_string(tarnwick::kTemplateAcceptance),
+      "Start_Real_Action text:YES byte:255 byte:0 byte:0",
+  };
+  expected.insert(expected.end(), rest.begin(), rest.end());
+  EXPECT_EQ(log.lines(), expected);
+  for (const auto& c : log.calls()) EXPECT_EQ(c.errorCode, 0) << c.describe();
+  EXPECT_EQ(engine->state.recognitionMethod, kTemplates);
+  EXPECT_EQ(engine->state.templateAcceptance, tarnwick::kTemplateAcceptance);
+  EXPECT_EQ(engine->state.matchVocabularyFile[1], voice + ".SAY");
+  EXPECT_TRUE(engine->state.matchVocabularyFile[2].empty());
+  EXPECT_EQ(engine->state.languageFileToMatch, voice + ".Lang");
+  EXPECT_TRUE(window->timer1().isActive());
+  EXPECT_TRUE(sim.dialogs.shown().empty());
+
+  // The words act as with the example voice.
+  hear("shutoff");
+  hear("windows");
+  hear("reboot");
+  EXPECT_EQ(printed.str(), "power-request: restart\n");
+  EXPECT_EQ(unloads->count(), 1);
+}
+
+// The measuring dry run: each arming and request printed with its time, and after a request the
+// window starts again as it loaded, so one run hears many commands.
+TEST_F(TarnwickOpened, TheMeasuringDryRunGoesOnAfterARequest) {
+  tarnwick::MeasuringDryRun measuring(printed);
+  open(path("Voice"), nullptr, &measuring);
+  hear("windows");
+  hear("windows");
+  hear("shutoff");
+  takeCalls();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(takeCalls(), std::vector<std::string>{"Start_Real_Action text:YES byte:255 byte:0 "
+                                                  "byte:0"});
+  EXPECT_EQ(unloads->count(), 0);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(window->windowsHeard());
+  EXPECT_FALSE(form2Shown());
+  EXPECT_EQ(window->timer1().interval(), Form1::kFirstInterval);
+  EXPECT_TRUE(window->timer1().isActive());
+  EXPECT_EQ(engine->state.startSoundPath, in("Start.wav"));
+  EXPECT_EQ(engine->state.stopEverything, "NO");
+
+  hear("reboot");  // not armed again yet
+  hear("windows");
+  hear("reboot");
+  const std::regex line(R"(\d+\.\d{3} (windows|power-request: (shutdown|restart)))");
+  std::vector<std::string> events;
+  std::istringstream lines(printed.str());
+  for (std::string l; std::getline(lines, l);) {
+    EXPECT_TRUE(std::regex_match(l, line)) << l;
+    events.push_back(l.substr(l.find(' ') + 1));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"windows", "power-request: shutdown", "windows",
+                                              "power-request: restart"}));
+}
+
+TEST_F(TarnwickOpened, WithoutAnAudioInputItSaysSoAndDoesNotListen) {
+  FakeAudioInputs inputs;
+  answer("OK");
+  open({}, &inputs);
+  const auto boxes = takeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "No audio input was found, so Tarnwick cannot listen. Connect a microphone and start "
+            "Tarnwick again.");
+  EXPECT_EQ(boxes[0].title, "Parlomat Tarnwick");
+  EXPECT_EQ(count(log.lines(), "Start_Real_Action text:YES byte:255 byte:0 byte:0"), 0u);
+  EXPECT_FALSE(window->timer1().isActive());
+  EXPECT_EQ(window->statusText(), "Not listening: no audio input was found.");
+  EXPECT_TRUE(window->findChild<QLabel*>("Status")->isVisibleTo(window.get()));
+}
+
+TEST_F(TarnwickOpened, AnInputThatStopsDeliveringSoundIsShownAndAFileNeedsNoInput) {
+  FakeAudioInputs inputs;
+  inputs.file = true;  // the virtual microphone: no input needed
+  open({}, &inputs);
+  EXPECT_TRUE(sim.dialogs.shown().empty());
+  EXPECT_TRUE(window->timer1().isActive());
+  EXPECT_TRUE(window->statusText().isEmpty());
+  EXPECT_FALSE(window->findChild<QLabel*>("Status")->isVisibleTo(window.get()));
+
+  inputs.file = false;
+  inputs.inputs = {{"mic", "Microphone", true}};
+  inputs.deviceFailed = true;
+  hear("");
+  EXPECT_EQ(window->statusText(),
+            "The input device stopped delivering sound: check the microphone, then start "
+            "Tarnwick again.");
+  EXPECT_TRUE(window->findChild<QLabel*>("Status")->isVisibleTo(window.get()));
 }
 
 // The request itself: logind first, systemctl only when logind cannot be asked or refuses.
