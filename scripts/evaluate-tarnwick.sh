@@ -122,7 +122,7 @@ if [ $mode = voices ] || [ $mode = sweep ]; then
   # Tarnwick's rules on the words it publishes give lines as the program's, into SET.events.
   listened() {
     local dir="$work/$1"
-    tarnwick_voice_settings "$bin" "$dir/Voice" "$3"
+    tarnwick_settings "$bin" "$dir/Voice" "$3"
     "$bin/parlomat-cli" "${TARNWICK_SETTINGS[@]}" listen --capture "$dir/$2.wav" --json \
       2>/dev/null |
       sed -n 's/^{"t":\([0-9.]*\),"set":[0-9]*,"platinum":\[{"word":"\([^"]*\)".*/\1 \2/p' |
