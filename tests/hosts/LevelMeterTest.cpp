@@ -5,9 +5,12 @@
 #include <QTest>
 
 #include "hosts/common/LevelMeter.h"
+#include "tests/qt/QtTestSupport.h"
 
 namespace parlomat::hosts {
 namespace {
+
+using parlomat::testing::PaintCounter;
 
 LevelReading live(double rmsDb, double peakDb) {
   return LevelReading{std::pow(10.0, peakDb / 20), std::pow(10.0, rmsDb / 20), true};
@@ -30,24 +33,6 @@ Colours look(QWidget& w) {
   }
   return c;
 }
-
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  int take() {
-    QApplication::processEvents();
-    return std::exchange(count_, 0);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count_;
-    return false;
-  }
-
- private:
-  int count_ = 0;
-};
 
 TEST(LevelMeter, PlacesLevelsOnADecibelScale) {
   const std::pair<double, int> cases[] = {

@@ -132,25 +132,6 @@ TEST(QtStatusWindow, ClickOnThePictureClosesTheWindow) {
   status.close();
 }
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
-  int take() {
-    QApplication::processEvents();
-    return std::exchange(count_, 0);
-  }
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++count_;
-    return false;
-  }
-
- private:
-  int count_ = 0;
-};
-
 // The listening cycle shows its picture at every detection tick: the picture showing already is
 // not drawn again, while a different picture, or a picture file changed on disk, is shown.
 TEST(QtStatusWindow, ShowingThePictureShownAlreadyDoesNotRedrawIt) {
@@ -167,7 +148,7 @@ TEST(QtStatusWindow, ShowingThePictureShownAlreadyDoesNotRedrawIt) {
   status.show();
   QWidget* form = status.window();
   auto* image1 = form->findChild<QLabel*>(QStringLiteral("Image1"));
-  PaintCounter paints(image1);
+  testing::PaintCounter paints(image1);
   QApplication::processEvents();
 
   const std::function<void()> shows[] = {

@@ -1,6 +1,8 @@
 #pragma once
 // Drives the modal boxes a test opens: each action handles the next box that becomes the
 // active modal widget. A box with no action left is rejected and reported, so no test hangs.
+#include <QApplication>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/EventLoop.h"
@@ -30,6 +33,26 @@ class ModalScript {
   std::deque<Action> actions_;
   std::vector<std::string> unexpected_;
   QTimer timer_;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+  // The paints since the last call, once the pending events have run.
+  int take() {
+    QApplication::processEvents();
+    return std::exchange(count_, 0);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count_;
+    return false;
+  }
+
+ private:
+  int count_ = 0;
 };
 
 // A fresh folder under the system's temporary folder, removed at the end of the test.
