@@ -86,6 +86,19 @@ uint64_t TakeFingerprint(const VocabularyRecord& record) {
   return h;
 }
 
+std::vector<TiedTake> TiedTakes(RecordFile& vocabulary, const templates::TakeStoreContents& takes) {
+  const int64_t count = recordCountOf(vocabulary.length(), VocabularyRecord::kLength);
+  std::vector<TiedTake> tied;
+  for (const templates::StoredTake& take : takes.takes) {
+    if (take.record < 1 || take.record > count) continue;
+    const VocabularyRecord r = VocabularyRecord::read(vocabulary, take.record);
+    std::string word = r.trimmedName();
+    if (word.empty() || TakeFingerprint(r) != take.fingerprint) continue;
+    tied.push_back({&take, std::move(word)});
+  }
+  return tied;
+}
+
 struct TemplateMethod::Vocabulary {
   FileStamp records, takes;
   templates::TemplateSet set;
@@ -113,16 +126,10 @@ const TemplateMethod::Vocabulary& TemplateMethod::vocabularyAt(Engine& e, const 
     // Only read: recognising never creates or changes a vocabulary file.
     std::unique_ptr<RecordFile> file =
         e.platform.files->openReadOnly(path, VocabularyRecord::kLength);
-    const int64_t count = recordCountOf(file->length(), VocabularyRecord::kLength);
     const templates::TakeStoreContents contents = templates::TakeStore(storePath).read();
-    for (const templates::StoredTake& take : contents.takes) {
-      // A take whose record is gone (blanked, replaced, or past the end) is left out.
-      if (take.record < 1 || take.record > count) continue;
-      const VocabularyRecord r = VocabularyRecord::read(*file, take.record);
-      const std::string word = r.trimmedName();
-      if (word.empty() || TakeFingerprint(r) != take.fingerprint) continue;
-      v->set.add(word,
-                 templates::LevelLadder(take.samples, extractorFor(static_cast<int>(take.rate))));
+    for (const TiedTake& t : TiedTakes(*file, contents)) {
+      v->set.add(t.word, templates::LevelLadder(t.take->samples,
+                                                extractorFor(static_cast<int>(t.take->rate))));
     }
   }
   cached = std::move(v);

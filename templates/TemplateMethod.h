@@ -24,6 +24,8 @@ namespace templates {
 class Endpointer;
 class FeatureExtractor;
 class LevelLadder;
+struct StoredTake;
+struct TakeStoreContents;
 }  // namespace templates
 
 class TemplateMethod : public SpeechMethod {
@@ -59,5 +61,13 @@ class TemplateMethod : public SpeechMethod {
 // What ties a take to its vocabulary record: a hash of the record's valleys and valley count.
 // Renaming the record keeps its takes; blanking or replacing it leaves them behind.
 uint64_t TakeFingerprint(const VocabularyRecord& record);
+
+// The takes of a take store still tied to their records in the vocabulary file, each with its
+// record's word: a take whose record was blanked, replaced or cut off is left out.
+struct TiedTake {
+  const templates::StoredTake* take;
+  std::string word;
+};
+std::vector<TiedTake> TiedTakes(RecordFile& vocabulary, const templates::TakeStoreContents& takes);
 
 }  // namespace parlomat

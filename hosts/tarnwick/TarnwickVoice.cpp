@@ -55,13 +55,8 @@ VoiceState checkVoice(RecordFiles& files, const std::string& path) {
   if (exists(say)) {
     try {
       auto file = files.openReadOnly(say, VocabularyRecord::kLength);
-      const int64_t count = recordCountOf(file->length(), VocabularyRecord::kLength);
       const templates::TakeStoreContents contents = templates::TakeStore(store).read();
-      for (const templates::StoredTake& take : contents.takes) {
-        if (take.record < 1 || take.record > count) continue;
-        const VocabularyRecord r = VocabularyRecord::read(*file, take.record);
-        if (TakeFingerprint(r) == take.fingerprint) ++takes[r.trimmedName()];
-      }
+      for (const TiedTake& t : TiedTakes(*file, contents)) ++takes[t.word];
       if (contents.damaged) {
         damage = "The take store " + store + " is damaged after its first " +
                  std::to_string(contents.takes.size()) + " takes, and no take can be added to it.";
