@@ -122,8 +122,7 @@ int trainCommand(CliContext& c, const Args& args) {
       continue;
     }
     c.out << trained << (trained == 1 ? " record" : " records") << " of " << json::quotePlain(word)
-          << " trained into " << say
-          << (byTemplates ? ", the take kept in " + store : std::string()) << "\n";
+          << " trained into " << say << "\n";
   }
   return status;
 }
