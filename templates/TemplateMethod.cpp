@@ -272,6 +272,17 @@ void TemplateMethod::train(Engine& e, Driver d, int32_t start, int32_t end) {
 
 void TemplateMethod::startHearing(Engine& e) {
   stream_ = std::make_unique<templates::Endpointer>(recordingRate(e.state));
+  // Reading the takes and calibrating their set costs tens of milliseconds: done now, while the
+  // device fills its first buffer, it does not delay the first word heard. A file that cannot be
+  // read is reported when a word is matched against it, as it is without this.
+  for (int i = 1; i <= 10; ++i) {
+    const std::string& path = e.state.matchVocabularyFile[static_cast<size_t>(i)];
+    if (path.empty()) continue;
+    try {
+      vocabularyAt(e, path).set.calibration();
+    } catch (const std::exception&) {
+    }
+  }
 }
 
 void TemplateMethod::hear(Engine& e, std::span<const uint8_t> bytes,
