@@ -219,5 +219,65 @@ TEST_F(TemplateMethodTest, TakesTrainedWithoutBoxesGiveTheirWords) {
   EXPECT_TRUE(takeBoxes().empty());
 }
 
+// Listening word by word: the takes are made ready when the pass starts, and a take store that
+// cannot be read then does not stop the pass: it is reported when a word is matched against it,
+// and the device keeps listening.
+TEST_F(TemplateMethodTest, ListeningReportsAnUnreadableTakeStoreAtTheWordAndListensOn) {
+  const std::string say = path("own.SAY");
+  for (const auto& [word, take] : {std::pair{"zero", "0_jackson_0"}, {"one", "1_jackson_0"}}) {
+    ASSERT_TRUE(TrainTake(*sim.platform().files, say, word, digit(take), kRate));
+    ASSERT_TRUE(AddOwnWord(*sim.platform().files, path("own.Lang"), word));
+  }
+  control.Consider_This_Vocabulary_To_Match_Fileno_1(path("own"));
+  control.Consider_this_Lang_File_to_match(path("own"));
+  control.Set_Recording_Frequency(kRate);
+  control.Speech_sampling_time_in_ms(5000);
+  control.Memory_Clean("YES");
+  control.Enable_Artificial_Intelligence("YES");
+  control.Add_To_Language("NO");
+  std::vector<uint8_t> sound(kRate / 2, 128);
+  const std::vector<uint8_t> word = digit("1_jackson_1");
+  sound.insert(sound.end(), word.begin(), word.end());
+  const int64_t wordEndMs = 1000LL * static_cast<int64_t>(sound.size()) / kRate;
+  sound.resize(sound.size() + kRate, 128);
+
+  for (const bool readable : {true, false}) {
+    SCOPED_TRACE(readable ? "readable" : "take store unreadable");
+    if (!readable) {
+      std::filesystem::rename(path("own.takes"), path("own.takes.kept"));
+      std::filesystem::create_directory(path("own.takes"));
+      answer("OK");
+    }
+    std::vector<std::string> published;
+    engine->wordsRanked = [&] { published.push_back(control.Platinum_Word_1()); };
+    size_t boxesBeforeTheWord = 99;
+    bool openAfterTheWord = false;
+    const int64_t start = sim.loop.nowMicros();
+    // The simulated device goes on from where the last pass left its source.
+    std::vector<uint8_t> source(static_cast<size_t>(sim.waveIn.position()), 128);
+    source.insert(source.end(), sound.begin(), sound.end());
+    sim.waveIn.setSource(std::move(source));
+    control.Start_Real_Action("YES", 255, 0, 0);
+    sim.loop.scheduleAt(start + (wordEndMs - 50) * 1000,
+                        [&] { boxesBeforeTheWord = sim.dialogs.shown().size(); });
+    sim.loop.scheduleAt(start + (wordEndMs + 700) * 1000,
+                        [&] { openAfterTheWord = sim.waveIn.isOpen(); });
+    sim.loop.scheduleAt(start + (wordEndMs + 900) * 1000, [&] { control.Stop_Real_Action(); });
+    sim.loop.runUntil(start + (wordEndMs + 1500) * 1000);
+    engine->wordsRanked = nullptr;
+
+    EXPECT_EQ(boxesBeforeTheWord, 0u);
+    EXPECT_TRUE(openAfterTheWord);
+    const std::vector<DialogRecord> boxes = takeBoxes();
+    if (readable) {
+      EXPECT_EQ(published, std::vector<std::string>{"one"});
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].text.find("Code BVMTD"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace parlomat::testing
