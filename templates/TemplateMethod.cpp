@@ -274,7 +274,7 @@ void TemplateMethod::startHearing(Engine& e) {
   stream_ = std::make_unique<templates::Endpointer>(recordingRate(e.state));
   // Reading the takes and calibrating their set costs tens of milliseconds: done now, while the
   // device fills its first buffer, it does not delay the first word heard. A file that cannot be
-  // read is reported when a word is matched against it, as it is without this.
+  // read is left for the matching of a word to report.
   for (int i = 1; i <= 10; ++i) {
     const std::string& path = e.state.matchVocabularyFile[static_cast<size_t>(i)];
     if (path.empty()) continue;
