@@ -35,7 +35,13 @@ void open(Engine& e, const std::string& path, Record& working) {
   s.fileNumber = e.platform.files->open(path, Record::kLength);
   s.recordCount = recordCountOf(s.fileNumber->length(), Record::kLength);
   readInto(e, 1, working);
-  if (s.recordCount == 0) working.refNo = 1;
+  if (s.recordCount == 0) {
+    // An empty file's working record is numbered 1; written back unchanged it must stay unwritten,
+    // even when another program has appended a record 1 meanwhile.
+    working.refNo = 1;
+    const auto bytes = working.toBytes();
+    s.matching.lastReadBytes.assign(bytes.begin(), bytes.end());
+  }
 }
 
 template <typename Record>

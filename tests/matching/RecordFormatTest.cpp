@@ -155,6 +155,20 @@ TEST_F(WorkingRecordFiles, OpeningAnEmptyOrMissingFileGivesABlankRecordOne) {
   EXPECT_EQ(sim.files.openCount(), 0);
 }
 
+// A file that was empty when opened may get its first record from another program before the
+// working record goes back unchanged: that record stays as the other program wrote it.
+TEST_F(WorkingRecordFiles, AnUnchangedRecordOfAnEmptyFileIsNotWrittenOverAnotherProgramsRecord) {
+  const std::string file = path("shared.SAY");
+  openVocabularyFile(*engine, file);
+  ASSERT_EQ(engine->state.recordCount, 0);
+  writeRecords(file, std::vector{vocabularyRecord(1, "theirs", {3, 9})});
+  writeBackVocabularyRecord(*engine);
+  closeRecordFile(*engine);
+  const auto bytes = readFile(file);
+  ASSERT_EQ(bytes.size(), 9634u);
+  EXPECT_EQ(VocabularyRecord::fromBytes(bytes).trimmedName(), "theirs");
+}
+
 TEST_F(WorkingRecordFiles, ReadsWritesAndAppendsWholeRecords) {
   ControlState& s = engine->state;
   const std::string file = path("two.SAY");
