@@ -16,7 +16,6 @@ make_take() {
   rm -f "$raw"
 }
 
-# tarnwick_settings FOLDER: sets the array TARNWICK_SETTINGS to parlomat-cli options that write
 # tarnwick_settings FOLDER [VOICE ACCEPTANCE]: sets TARNWICK_SETTINGS to the settings Tarnwick
 # sends its control, in its order, with FOLDER as the program's folder: the example voice's 34, or
 # with VOICE (a trained voice's path without extension) that voice's files in their place, heard
