@@ -96,18 +96,34 @@ void TemplateSet::measure(const LevelLadder& features, int skipWord,
   float first = TimeWarp::kInfinite, second = TimeWarp::kInfinite;
   const float prune =
       options_.pruneFactor > 0 ? static_cast<float>(options_.pruneFactor) : TimeWarp::kInfinite;
+  std::vector<float>& nearest = nearest_;
   for (size_t w = 0; w < words_.size(); ++w) {
     if (static_cast<int>(w) == skipWord) continue;
     const Word& word = words_[w];
-    WordScore score{word.name, TimeWarp::kInfinite, 0, -1};
+    WordScore score{word.name, TimeWarp::kInfinite, 0, -1, TimeWarp::kInfinite};
+    // The word's k nearest distances so far, nearest first.
+    const size_t k = std::clamp<size_t>(static_cast<size_t>(options_.nearestTakes), 1,
+                                        std::max<size_t>(1, word.takes.size()));
+    nearest.assign(k, TimeWarp::kInfinite);
     for (int t : word.takes) {
       const LevelLadder& take = takes_[static_cast<size_t>(t)].features;
-      const float limit = std::min(score.distance, prune * second);
+      // With one take a word, a take farther than the words already nearest is abandoned; with
+      // several averaged, an abandoned take would leave the mean unknown, so only takes that
+      // cannot be among the word's nearest are.
+      const float limit = k == 1 ? std::min(nearest[0], prune * second) : nearest[k - 1];
       const float d = warp_.distance(features.sharedWith(take), take.sharedWith(features), limit);
-      if (d < score.distance) {
-        score.distance = d;
-        score.take = t;
-      }
+      if (!(d < nearest[k - 1])) continue;
+      if (d < nearest[0]) score.take = t;
+      size_t i = k - 1;
+      for (; i > 0 && nearest[i - 1] > d; --i) nearest[i] = nearest[i - 1];
+      nearest[i] = d;
+    }
+    float sum = 0;
+    size_t n = 0;
+    for (; n < k && std::isfinite(nearest[n]); ++n) sum += nearest[n];
+    if (n > 0) {
+      score.distance = sum / static_cast<float>(n);
+      score.nearest = nearest[0];
     }
     if (score.distance < first) {
       second = first;
@@ -211,9 +227,9 @@ Recognition TemplateSet::recognise(const LevelLadder& features) const {
       confidence = std::min(confidence, std::clamp((1 - ratio) / (1 - options_.rClear), 0.0, 1.0));
     }
   } else {
-    // One word: its closeness to the spread of its own takes.
+    // One word: its closeness to the spread of its own takes, which is from take to nearest take.
     const float spread = typicalSpread();
-    confidence = spread > 0 ? std::clamp((options_.zReject - distance / spread) /
+    confidence = spread > 0 ? std::clamp((options_.zReject - r.ranked[0].nearest / spread) /
                                              (options_.zReject - options_.zAccept),
                                          0.0, 1.0)
                             : 1.0;

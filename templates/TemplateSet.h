@@ -1,7 +1,7 @@
 #pragma once
 // The trained takes of one vocabulary: each a word name and its features, added one by one,
 // several takes per word. Recognises a word's features as a ranked list of the trained words,
-// each with its distance (the nearest of its takes by time warping) and a confidence 0..100.
+// each with its distance (the mean of its nearest takes by time warping) and a confidence 0..100.
 #include <string>
 #include <vector>
 
@@ -13,18 +13,20 @@ namespace parlomat::templates {
 
 struct WordScore {
   std::string word;
-  // To the word's nearest take; TimeWarp::kInfinite when none compares, or when the word is
-  // farther than TemplateSetOptions::pruneFactor x the second word's distance (not measured).
+  // The mean distance to the word's nearest TemplateSetOptions::nearestTakes takes (those that
+  // compare); TimeWarp::kInfinite when none compares, or, with one take averaged, when the word
+  // is farther than TemplateSetOptions::pruneFactor x the second word's distance (not measured).
   float distance = 0;
   int confidence = 0;  // 0..100
-  int take = -1;       // index of that nearest take in the set
+  int take = -1;       // index of the word's nearest take in the set
+  float nearest = 0;   // the distance to that take
 };
 
 // The confidence is calibrated on the user's own takes (see TemplateSetOptions): acceptance A
 // accepts the nearest word only when its log s is at least A / 400 under the centre of the
 // user's own never-trained words, whatever the number of takes. The default asks for 0.1, about
 // two deviations of the never-trained words' log s: on the spoken digits with 3 or 5 takes a
-// word, about 6 in 100 never-trained words accepted and 5 in 100 trained words rejected.
+// word, about 5 in 100 never-trained words accepted and 5 in 100 trained words rejected.
 constexpr int kDefaultAcceptance = 40;
 
 struct Recognition {
@@ -62,8 +64,15 @@ struct TemplateSetOptions {
   double zAccept = 1.0;
   double zReject = 2.0;
   // Words farther than this x the second nearest word are not measured to the end (0: all are);
-  // they count as that far in the median of t.
+  // they count as that far in the median of t. Only when one take is averaged.
   double pruneFactor = 1.5;
+  // A word's distance is the mean of its nearest this many takes (all of them when it has
+  // fewer): the k-nearest-neighbour rule of template recognisers, less swayed by one odd take.
+  // On the spoken digits at 8, 11 and 22 kHz with 3 or 5 takes, 3 against the nearest take alone:
+  // never-trained words accepted plus trained words refused at the default acceptance as low or
+  // lower every time (22 kHz, 5 takes: 4.4 + 4.8 in 100 against 5.6 + 4.3), and 1 to 3 in 100
+  // more words right when all takes are 20 dB quieter.
+  int nearestTakes = 3;
   static constexpr int kCalibrationTakes = 64;
   static constexpr double kSpreadOfSingleTakes = 0.7;  // see typicalSpread()
 };
@@ -134,6 +143,7 @@ class TemplateSet {
   mutable Calibration calibration_;
   mutable bool calibrated_ = false;  // calibration_ is of the takes as they are
   mutable std::vector<float> scratch_;
+  mutable std::vector<float> nearest_;  // a word's nearest distances in measure()
 };
 
 }  // namespace parlomat::templates

@@ -342,6 +342,8 @@ int main(int argc, char** argv) {
       s.set.fullConfidenceDrop = v;
     else if (key == "rclear")
       s.set.rClear = v;
+    else if (key == "knn")
+      s.set.nearestTakes = static_cast<int>(v);
     else if (key == "prune")
       s.set.pruneFactor = v;
     else if (key == "band")

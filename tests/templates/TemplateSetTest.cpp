@@ -128,6 +128,33 @@ TEST(TemplateSet, ConfidenceIsCalibratedOnTheUsersOwnTakes) {
   }
 }
 
+// A user who says the wrong word once while training: one of word 0's five takes is a take of
+// word 1. A word is judged by its nearest takes together, so new takes of word 1 are still
+// recognised and accepted (judged by one nearest take, word 0 would tie with them and neither
+// would be sure), and so are new takes of word 0. Hand-made features as above.
+TEST(TemplateSet, OneTakeOfTheWrongWordDoesNotTakeOverAnother) {
+  constexpr int kDims = 39;
+  std::mt19937 rng(9);
+  std::normal_distribution<float> unit(0, 1);
+  auto word = [&](int w) {
+    templates::FeatureMatrix m;
+    m.resize(30, kDims);
+    for (int t = 0; t < 30; ++t)
+      for (int d = 0; d < kDims; ++d) m.row(t)[d] = (d == w ? 6.0f : 0.0f) + 0.3f * unit(rng);
+    return m;
+  };
+  TemplateSet set;
+  for (int take = 0; take < 5; ++take)
+    for (int w = 0; w < 4; ++w) set.add("w" + std::to_string(w), word(w == 0 && take == 2 ? 1 : w));
+  for (int w : {0, 1})
+    for (int take = 0; take < 10; ++take) {
+      SCOPED_TRACE(::testing::Message() << "word " << w << " take " << take);
+      const Recognition r = set.recognise(word(w));
+      EXPECT_EQ(r.ranked[0].word, "w" + std::to_string(w));
+      EXPECT_TRUE(r.accepted(templates::kDefaultAcceptance)) << r.ranked[0].confidence;
+    }
+}
+
 TEST(TemplateSet, EmptySetsAndEmptyTakes) {
   FeatureExtractor fx(8000);
   TemplateSet set;
