@@ -9,9 +9,9 @@
 // accuracy,quiet,bothquiet,reject,long), and options of the library: features dr, deltas (2 adds
 // delta-deltas), cvn, mindev, cmnall, ew, qn, nf, filters, cepstra; endpointer margin, minword,
 // range, lowfloor, endpoint (0: takes not cut before the ladder); ladder steps, stepdb; time warp
-// band; take set fulldrop, rclear, prune. With DUMP=1 in the environment, the rejection section
-// prints each test take's distances and confidence to stderr; with LISTWRONG=1, the accuracy and
-// long recording sections print the words heard wrong.
+// band; take set fulldrop, rclear, prune, knn (takes averaged). With DUMP=1 in the environment,
+// the rejection section prints each test take's distances and confidence to stderr; with
+// LISTWRONG=1, the accuracy and long recording sections print the words heard wrong.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
