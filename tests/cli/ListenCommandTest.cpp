@@ -104,12 +104,11 @@ TEST_F(ListenCommandTest, PrintsEachRankingAsItIsPublishedTheSameOnEveryRun) {
   // 20000 pump passes (2 s) that follows the word's detection at about 0.9 s.
   const CliRun json = cli(listen({"--json", "--capture", wav}));
   ASSERT_EQ(json.status, 0) << json.err;
-  EXPECT_EQ(json.out,
-            R"({"t":2.883,"set":1,"platinum":[{"word":"SHORT","percent":90},)"
-            R"({"word":"LONG","percent":70},)"
-            R"({"word":"","percent":0},{"word":"","percent":0},{"word":"","percent":0},)"
-            R"({"word":"","percent":0},{"word":"","percent":0}],"chars":""})"
-            "\n");
+  EXPECT_EQ(json.out, R"({"t":2.883,"set":1,"platinum":[{"word":"SHORT","percent":90},)"
+                      R"({"word":"LONG","percent":70},)"
+                      R"({"word":"","percent":0},{"word":"","percent":0},{"word":"","percent":0},)"
+                      R"({"word":"","percent":0},{"word":"","percent":0}],"chars":""})"
+                      "\n");
 }
 
 // The bundled example's "yes", heard as spoken with the settings it was trained with (transforms
