@@ -26,9 +26,11 @@ constexpr int kTrainingRate = 22050;
 
 // What a take holds and how it sounds.
 struct TakeCheck {
-  // Spoken words reach -26 to -11 dB of full scale; 20 dB under that, the template method
-  // rejects about a third of the words it was trained on.
-  static constexpr float kQuietDb = -36.0f;
+  // Spoken words reach -26 to -10 dB of full scale. Under that the 8-bit sound starts to lose
+  // the weak sounds of a word: with every take 14 dB quieter (most words -33 to -30 dB), 91.7 %
+  // of the spoken digits right with one take a word against 98.3 % as recorded; 20 dB quieter,
+  // 89.6 %, and about a third of the trained words refused at the default acceptance.
+  static constexpr float kQuietDb = -30.0f;
   // Samples at the very top or bottom of the 8-bit range: the sound went past what the input can
   // hold. A few can be a loud peak just touching full scale.
   static constexpr int64_t kClippedSamples = 8;
