@@ -55,6 +55,24 @@ TEST(TemplateSet, RecognisesGeneratedWordsAtAnotherLevel) {
   }
 }
 
+// A word of hand-made features: 30 frames at `centre` x `spacing`, each value with a little noise.
+templates::FeatureMatrix pointWord(const std::vector<float>& centre, std::mt19937& rng,
+                                   float spacing = 1) {
+  std::normal_distribution<float> unit(0, 1);
+  templates::FeatureMatrix m;
+  m.resize(30, static_cast<int>(centre.size()));
+  for (int t = 0; t < 30; ++t)
+    for (size_t d = 0; d < centre.size(); ++d) m.row(t)[d] = spacing * centre[d] + 0.3f * unit(rng);
+  return m;
+}
+
+// Points for `words` words in 39 dimensions, each 6 along its own axis.
+std::vector<std::vector<float>> pointCentres(size_t words) {
+  std::vector<std::vector<float>> centres(words, std::vector<float>(39));
+  for (size_t w = 0; w < words; ++w) centres[w][w] = 6;
+  return centres;
+}
+
 // Words of hand-made features: each word sits at its own point of the feature space, all as far
 // from one another (as different words about are in these features), each take with a little
 // noise. Whatever the number of words and of takes, and whether the
@@ -65,18 +83,9 @@ TEST(TemplateSet, RecognisesGeneratedWordsAtAnotherLevel) {
 TEST(TemplateSet, ConfidenceIsCalibratedOnTheUsersOwnTakes) {
   constexpr int kDims = 39;
   std::mt19937 rng(4);
-  std::normal_distribution<float> unit(0, 1);
-  std::vector<std::vector<float>> centres(7, std::vector<float>(kDims));
-  for (size_t w = 0; w < centres.size(); ++w) centres[w][w] = 6;
+  const std::vector<std::vector<float>> centres = pointCentres(7);
   float spacing = 1;
-  auto word = [&](const std::vector<float>& centre, int frames = 30) {
-    templates::FeatureMatrix m;
-    m.resize(frames, kDims);
-    for (int t = 0; t < frames; ++t)
-      for (int d = 0; d < kDims; ++d)
-        m.row(t)[d] = spacing * centre[static_cast<size_t>(d)] + 0.3f * unit(rng);
-    return m;
-  };
+  auto word = [&](const std::vector<float>& centre) { return pointWord(centre, rng, spacing); };
   std::vector<float> halfway(kDims), far(kDims);
   for (int d = 0; d < kDims; ++d) {
     halfway[static_cast<size_t>(d)] =
@@ -133,16 +142,9 @@ TEST(TemplateSet, ConfidenceIsCalibratedOnTheUsersOwnTakes) {
 // recognised and accepted (judged by one nearest take, word 0 would tie with them and neither
 // would be sure), and so are new takes of word 0. Hand-made features as above.
 TEST(TemplateSet, OneTakeOfTheWrongWordDoesNotTakeOverAnother) {
-  constexpr int kDims = 39;
   std::mt19937 rng(9);
-  std::normal_distribution<float> unit(0, 1);
-  auto word = [&](int w) {
-    templates::FeatureMatrix m;
-    m.resize(30, kDims);
-    for (int t = 0; t < 30; ++t)
-      for (int d = 0; d < kDims; ++d) m.row(t)[d] = (d == w ? 6.0f : 0.0f) + 0.3f * unit(rng);
-    return m;
-  };
+  const std::vector<std::vector<float>> centres = pointCentres(4);
+  auto word = [&](int w) { return pointWord(centres[static_cast<size_t>(w)], rng); };
   TemplateSet set;
   for (int take = 0; take < 5; ++take)
     for (int w = 0; w < 4; ++w) set.add("w" + std::to_string(w), word(w == 0 && take == 2 ? 1 : w));
