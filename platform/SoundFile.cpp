@@ -1,5 +1,7 @@
 #include "platform/SoundFile.h"
 
+#include "platform/InputGain.h"
+
 #include <samplerate.h>
 #include <sndfile.h>
 
@@ -99,6 +101,25 @@ std::vector<uint8_t> readSoundAs8BitMono(const std::string& path, int targetRate
   } catch (const SoundFileError& e) {
     throw SoundFileError(path + " cannot be read: " + e.what());
   }
+}
+
+std::vector<uint8_t> readSoundWithInputGain(const std::string& path, int targetRate, bool settled,
+                                            SoundFileInfo* info) {
+  if (targetRate <= 0)
+    throw SoundFileError(path + " cannot be read: the target rate is not positive");
+  SoundFileInfo own;
+  std::vector<float> mono = readSoundMono(path, &own);
+  if (info) *info = own;
+  try {
+    mono = resampleMono(mono, own.rate, targetRate);
+  } catch (const SoundFileError& e) {
+    throw SoundFileError(path + " cannot be read: " + e.what());
+  }
+  InputGain gain(targetRate);
+  if (settled) gain.settleOn(mono);
+  std::vector<uint8_t> out(mono.size());
+  gain.convert(mono, out.data());
+  return out;
 }
 
 void writeSound8BitMono(const std::string& path, const std::vector<uint8_t>& samples, int rate) {

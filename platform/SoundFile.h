@@ -27,6 +27,12 @@ class SoundFileError : public std::runtime_error {
 std::vector<uint8_t> readSoundAs8BitMono(const std::string& path, int targetRate,
                                          SoundFileInfo* info = nullptr, double gain = 1.0);
 
+// As readSoundAs8BitMono, through the capture's automatic gain (InputGain.h) instead of a fixed
+// one: `settled` for a recording read whole (the gain is settled on it before it is converted),
+// otherwise heard from its start as a microphone hears sound. Raises SoundFileError.
+std::vector<uint8_t> readSoundWithInputGain(const std::string& path, int targetRate, bool settled,
+                                            SoundFileInfo* info = nullptr);
+
 // Reads the file as mono floats in [-1, 1] at its own rate. Raises SoundFileError.
 std::vector<float> readSoundMono(const std::string& path, SoundFileInfo* info = nullptr);
 
