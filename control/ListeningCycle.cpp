@@ -54,6 +54,7 @@ void openCapture(Engine& e) {
     f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
     f.bitsPerSample = static_cast<int16_t>(s.bitsPerSample);
   }
+  in.setAutomaticGain(ActiveMethod(e).wantsAutomaticGain());
   s.lastWaveResult = in.open(s.waveFormat);
   s.waveInHandle = s.lastWaveResult == kWaveOk;
 }

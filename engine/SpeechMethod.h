@@ -48,6 +48,9 @@ class SpeechMethod {
   // stream, word by word: each word is recognised and published as soon as its end is heard,
   // and the pass goes on.
   virtual bool hearsWordByWord() const { return false; }
+  // Whether the capture should lift quiet sound before making it 8-bit (InputGain.h). A method
+  // whose rules count on the sound's own level hears it as it comes.
+  virtual bool wantsAutomaticGain() const { return false; }
   // Word by word: a pass begins a new stream.
   virtual void startHearing(Engine&) {}
   // Word by word: the next bytes of the stream; appends to `words` each word whose end is now

@@ -36,6 +36,9 @@ class WaveInDevice {
  public:
   virtual ~WaveInDevice() = default;
   virtual int queryCapabilities(int device) = 0;
+  // From the next open on, lifts quiet sound before it is made 8-bit (InputGain.h) or not. A
+  // device whose sound comes 8-bit already has nothing to lift and ignores it.
+  virtual void setAutomaticGain(bool on) { (void)on; }
   virtual int open(const WaveFormat& format) = 0;
   virtual int prepare(WaveHeader& h) = 0;
   virtual int addBuffer(WaveHeader& h) = 0;

@@ -39,6 +39,7 @@ class TemplateMethod : public SpeechMethod {
   bool takesWord(const Engine& e, Driver d, int32_t k, int32_t start, int32_t end) const override;
   void recogniseWord(Engine& e, Driver d, int32_t start, int32_t end) override;
   bool hearsWordByWord() const override { return true; }
+  bool wantsAutomaticGain() const override { return true; }
   void startHearing(Engine& e) override;
   void hear(Engine& e, std::span<const uint8_t> bytes, std::vector<HeardWord>& words) override;
 

@@ -55,6 +55,8 @@ std::string TakeRecorder::start() {
   f.avgBytesPerSec = options_.rate;
   level_.setFormat(f);
   if (device_.queryCapabilities(0) != kWaveOk) return "no audio input was found";
+  // Takes are heard as the template method will hear the words later.
+  device_.setAutomaticGain(true);
   if (device_.open(f) != kWaveOk) return "the audio input could not be opened for recording";
   open_ = true;
   front_ = 0;

@@ -3,6 +3,8 @@
 #include <QAudioSource>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <algorithm>
+#include <cstring>
 
 #include "platform/qt/QtWaveFormat.h"
 
@@ -48,8 +50,24 @@ int QtWaveIn::open(const WaveFormat& format) {
   if (source_) return kWaveError;
   bool fallsBack = false;
   const QAudioDevice dev = deviceToOpen(&fallsBack);
-  const std::optional<QAudioFormat> qf = toQAudioFormat(format);
+  std::optional<QAudioFormat> qf = toQAudioFormat(format);
   if (dev.isNull() || !qf || !dev.isFormatSupported(*qf)) return kWaveError;
+  bytesPerSample_ = 0;
+  if (automaticGain_ && format.bitsPerSample == 8 && format.channels == 1) {
+    for (const auto wider : {QAudioFormat::Float, QAudioFormat::Int16}) {
+      QAudioFormat q = *qf;
+      q.setSampleFormat(wider);
+      if (!dev.isFormatSupported(q)) continue;
+      qf = q;
+      bytesPerSample_ = q.bytesPerSample();
+      break;
+    }
+    if (bytesPerSample_ > 0 && gainRate_ != format.samplesPerSec) {
+      gain_.emplace(format.samplesPerSec);
+      gainRate_ = format.samplesPerSec;
+    }
+  }
+  rawKept_ = 0;
   fellBack_ = fallsBack;
   level_.setFormat(format);
   source_ = std::make_unique<QAudioSource>(dev, *qf);
@@ -102,6 +120,39 @@ int QtWaveIn::start() {
   return kWaveOk;
 }
 
+qint64 QtWaveIn::readSound(uint8_t* to, qint64 room, qint64& samples) {
+  samples = 0;
+  if (bytesPerSample_ == 0) {
+    const qint64 got = io_->read(reinterpret_cast<char*>(to), room);
+    samples = std::max<qint64>(got, 0);
+    return got;
+  }
+  const qsizetype want = static_cast<qsizetype>(room) * bytesPerSample_ - rawKept_;
+  raw_.resize(rawKept_ + want);
+  const qint64 got = io_->read(raw_.data() + rawKept_, want);
+  if (got <= 0) return got;
+  const qsizetype have = rawKept_ + static_cast<qsizetype>(got);
+  samples = have / bytesPerSample_;
+  floats_.resize(static_cast<size_t>(samples));
+  const char* from = raw_.constData();
+  for (qint64 i = 0; i < samples; ++i) {
+    if (bytesPerSample_ == 4) {
+      float v;
+      std::memcpy(&v, from + i * 4, 4);
+      floats_[static_cast<size_t>(i)] = v;
+    } else {
+      int16_t v;
+      std::memcpy(&v, from + i * 2, 2);
+      floats_[static_cast<size_t>(i)] = static_cast<float>(v) / 32768.0f;
+    }
+  }
+  gain_->convert(floats_, to);
+  rawKept_ = have - samples * bytesPerSample_;
+  std::memmove(raw_.data(), raw_.constData() + samples * bytesPerSample_,
+               static_cast<size_t>(rawKept_));
+  return got;
+}
+
 void QtWaveIn::drain() {
   // Reading can make Qt's source emit signals; a drain never runs inside another.
   if (!io_ || draining_) return;
@@ -110,7 +161,7 @@ void QtWaveIn::drain() {
   if (queue_.empty() && emptySince_.elapsed() < kHoldMs) return;
   draining_ = true;
   const bool buffered = !queue_.empty();
-  char discard[kDiscardChunk];
+  uint8_t discard[kDiscardChunk];
   for (;;) {
     qint64 got;
     if (queue_.empty()) {
@@ -118,16 +169,17 @@ void QtWaveIn::drain() {
         emptySince_.start();
         break;
       }
-      got = io_->read(discard, kDiscardChunk);
-      if (got > 0)
-        level_.hear(reinterpret_cast<const uint8_t*>(discard), static_cast<size_t>(got),
-                    clock_.nsecsElapsed() / 1000);
+      qint64 samples = 0;
+      got = readSound(discard, kDiscardChunk, samples);
+      if (samples > 0)
+        level_.hear(discard, static_cast<size_t>(samples), clock_.nsecsElapsed() / 1000);
     } else {
       const qint64 room = static_cast<qint64>(queue_.spaceLeft());
       uint8_t* to = queue_.space();
-      got = io_->read(reinterpret_cast<char*>(to), room);
-      if (got > 0) {
-        const auto n = static_cast<size_t>(std::min(got, room));
+      qint64 samples = 0;
+      got = readSound(to, room, samples);
+      if (samples > 0) {
+        const auto n = static_cast<size_t>(std::min(samples, room));
         level_.hear(to, n, clock_.nsecsElapsed() / 1000);
         queue_.filled(n);
       }

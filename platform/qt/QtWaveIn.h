@@ -11,16 +11,24 @@
 // device that is not there when the device opens (unplugged since) gives way to the default one,
 // and fellBack() tells so. It reports the level of what it hears (InputLevel.h).
 //
+// With the automatic gain on, 8-bit mono sound is recorded as floats (or 16-bit samples where the
+// device has no floats) and made 8-bit here, through the gain (InputGain.h); the gain keeps what
+// it learnt of the user's level from one open to the next.
+//
 // Qt's source is only ever stopped or destroyed from our own calls or from a queued call, never
 // inside one of its signals, and its QIODevice is dropped before the source is stopped (the
 // source deletes it). Create, use and destroy the device on the thread of the QApplication.
 #include <QAudioDevice>
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/Audio.h"
+#include "platform/InputGain.h"
 #include "platform/qt/InputLevel.h"
 #include "platform/qt/WaveInQueue.h"
 
@@ -58,6 +66,9 @@ class QtWaveIn : public QObject, public WaveInDevice, public InputLevelSource {
 
   // Succeeds when an input device exists (device 0 is the default one).
   int queryCapabilities(int device) override;
+  void setAutomaticGain(bool on) override { automaticGain_ = on; }
+  // Whether the sound is made 8-bit here, through the automatic gain, since the last open.
+  bool lifts() const { return bytesPerSample_ > 0; }
   // Fails when there is no input device, a device is already open, or the format is not PCM
   // that the device can record.
   int open(const WaveFormat& format) override;
@@ -78,6 +89,9 @@ class QtWaveIn : public QObject, public WaveInDevice, public InputLevelSource {
  private:
   // Moves what the source holds into the queue; with nothing queued for a while, drops it.
   void drain();
+  // Reads at most `room` samples of 8-bit sound into `to`, made 8-bit here when lifting: sets
+  // `samples` to how many arrived and returns the bytes read from the source (-1 on an error).
+  qint64 readSound(uint8_t* to, qint64 room, qint64& samples);
   void watch();
   void fail();
   // Stops Qt's source; the QIODevice it handed out is gone afterwards.
@@ -93,6 +107,13 @@ class QtWaveIn : public QObject, public WaveInDevice, public InputLevelSource {
   QElapsedTimer clock_;       // the time of the level's sound
   InputLevel level_;
   int stallMs_ = kStallMs;
+  bool automaticGain_ = false;
+  int bytesPerSample_ = 0;  // of the source's floats or 16-bit samples; 0: 8-bit as it comes
+  std::optional<InputGain> gain_;
+  int gainRate_ = 0;
+  QByteArray raw_;  // the source's bytes; the part of a sample left over stays at the front
+  qsizetype rawKept_ = 0;
+  std::vector<float> floats_;
   uint64_t opened_ = 0;  // counts opens, so a failure reported late hits only its own source
   bool failed_ = false;
   bool fellBack_ = false;

@@ -42,15 +42,18 @@ int VirtualMicrophone::open(const WaveFormat& format) {
     problem_ = "the virtual microphone records unsigned 8-bit mono PCM only";
     return kWaveError;
   }
-  if (convertedRate_ != format.samplesPerSec) {
+  if (convertedRate_ != format.samplesPerSec || convertedGain_ != automaticGain_) {
     try {
-      sound_ = readSoundAs8BitMono(path_, format.samplesPerSec);
+      sound_ = automaticGain_
+                   ? readSoundWithInputGain(path_, format.samplesPerSec, /*settled=*/false)
+                   : readSoundAs8BitMono(path_, format.samplesPerSec);
     } catch (const SoundFileError& e) {
       problem_ = e.what();
       qWarning("Virtual microphone: %s", e.what());
       return kWaveError;
     }
     convertedRate_ = format.samplesPerSec;
+    convertedGain_ = automaticGain_;
   }
   problem_.clear();
   rate_ = format.samplesPerSec;

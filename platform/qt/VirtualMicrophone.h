@@ -4,8 +4,9 @@
 // on, then silence (128) follows. Sound that passes while the device is stopped is lost, as with
 // a real microphone; while it runs without a buffer, sound is kept a quarter of a second for the
 // next one (so consecutive buffers have no gap), then lost. Records unsigned 8-bit mono at the rate
-// it is opened with; the file is converted to it (see SoundFile.h). Opening fails when the file
-// cannot be read. It reports the level of what it delivers, as the sound card does. Create, use
+// it is opened with; the file is converted to it (see SoundFile.h), through the automatic gain
+// when that is asked for, as heard from the file's start. Opening fails when the file cannot be
+// read. It reports the level of what it delivers, as the sound card does. Create, use
 // and destroy it on the thread of the QApplication.
 #include <QObject>
 #include <QTimer>
@@ -35,6 +36,7 @@ class VirtualMicrophone : public QObject, public WaveInDevice, public InputLevel
   const std::string& problem() const { return problem_; }
 
   int queryCapabilities(int device) override;
+  void setAutomaticGain(bool on) override { automaticGain_ = on; }
   int open(const WaveFormat& format) override;
   int prepare(WaveHeader& h) override;
   int addBuffer(WaveHeader& h) override;
@@ -66,6 +68,8 @@ class VirtualMicrophone : public QObject, public WaveInDevice, public InputLevel
   int rate_ = 0;
   std::vector<uint8_t> sound_;  // the file at rate_
   int convertedRate_ = 0;       // the rate sound_ was made for; 0 before the first open
+  bool automaticGain_ = false;
+  bool convertedGain_ = false;  // whether sound_ went through the automatic gain
   std::optional<int64_t> firstStartUs_;
   int64_t heard_ = 0;         // index of the next sample to hand over
   int64_t emptySinceUs_ = 0;  // since when no buffer waits, while running

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -304,6 +305,54 @@ TEST_F(SoundCardTest, DeviceThatFallsSilentHandsTheBufferBackAndRefusesMore) {
   EXPECT_FALSE(in.failed());
   EXPECT_EQ(in.close(), kWaveOk);
   EXPECT_TRUE(b.guardIntact());
+}
+
+// With the automatic gain the device records wider samples and makes them 8-bit itself: a quiet
+// word (three steps of the 8-bit scale) comes as it is, and the next one, after a pause, is lifted
+// to half of full scale. Silence stays silence.
+TEST_F(SoundCardTest, AutomaticGainLiftsQuietSpeechAfterItsFirstWord) {
+  QtWaveIn in;
+  in.setDevice(feed);
+  in.setAutomaticGain(true);
+  ASSERT_EQ(in.open(kCapture), kWaveOk);
+  EXPECT_TRUE(in.lifts());
+  const auto word = [](std::vector<uint8_t>& to) {
+    for (int i = 0; i < kRate * 3 / 10; ++i)
+      to.push_back(static_cast<uint8_t>(128 + std::lround(3 * std::sin(i * 0.1))));
+  };
+  std::vector<uint8_t> fed(kRate / 4, 128);
+  word(fed);
+  const size_t second = fed.size() + kRate / 2;
+  fed.resize(second, 128);
+  word(fed);
+  fed.resize(fed.size() + kRate / 4, 128);
+  Buffer b(static_cast<int>(fed.size()) + kRate / 2);
+  ASSERT_EQ(in.prepare(b.h), kWaveOk);
+  ASSERT_EQ(in.addBuffer(b.h), kWaveOk);
+  ASSERT_EQ(in.start(), kWaveOk);
+  FeedWriter writer(feedPath, fed);
+  ASSERT_TRUE(writer.ok());
+  ASSERT_TRUE(testing::waitFor(
+      loop, [&] { return b.h.done(); }, 10'000));
+  const std::vector<uint8_t> heard = b.recorded();
+  // Where the first word begins in what was heard (the server may add silence before it).
+  const auto start = std::find_if(heard.begin(), heard.end(), [](uint8_t v) { return v != 128; });
+  ASSERT_NE(start, heard.end());
+  const auto peak = [&](size_t from, size_t to) {
+    int p = 0;
+    for (size_t i = from; i < std::min(to, heard.size()); ++i)
+      p = std::max(p, std::abs(heard[i] - 128));
+    return p;
+  };
+  const size_t at = static_cast<size_t>(start - heard.begin());
+  EXPECT_EQ(peak(at, at + kRate * 3 / 10), 3);
+  const size_t next = at + second - kRate / 4;
+  EXPECT_NEAR(peak(next, next + kRate * 3 / 10), 64, 2);
+  EXPECT_EQ(peak(at + kRate * 4 / 10, next - 10), 0);
+  EXPECT_EQ(in.unprepare(b.h), kWaveOk);
+  EXPECT_EQ(in.close(), kWaveOk);
+  EXPECT_TRUE(b.guardIntact());
+  writer.finish();
 }
 
 // The input chosen by its id records, and the level of what it hears is reported while it
