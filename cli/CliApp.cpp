@@ -9,6 +9,7 @@
 #include "cli/CliContext.h"
 #include "cli/CliWindows.h"
 #include "cli/Text.h"
+#include "engine/SpeechMethod.h"
 #include "platform/Numbers.h"
 #include "platform/SoundFile.h"
 
@@ -140,8 +141,10 @@ int32_t recordingRate(const ControlState& s) {
 }
 
 std::optional<std::vector<uint8_t>> readSound(CliContext& c, const std::string& command,
-                                              const std::string& path, int32_t rate) {
+                                              const std::string& path, int32_t rate, Heard heard) {
   try {
+    if (ActiveMethod(*c.engine).wantsAutomaticGain())
+      return readSoundWithInputGain(path, rate, heard == Heard::Whole);
     return readSoundAs8BitMono(path, rate);
   } catch (const SoundFileError& e) {
     c.err << "parlomat-cli: " << command << ": " << e.what() << "\n";

@@ -43,10 +43,15 @@ using Args = std::vector<std::string>;
 
 // The rate the control records at: the sound of a file is heard at it.
 int32_t recordingRate(const ControlState& s);
-// A sound file as the microphone would deliver it at `rate` (8-bit mono); nothing, with a message
-// naming the file on the error stream, when it cannot be read.
+// How a file's sound comes to the control: a recording handed over whole, or sound played into
+// the microphone from the file's start.
+enum class Heard { Whole, Live };
+// A sound file as the microphone would deliver it at `rate` (8-bit mono), through the automatic
+// gain when the recognition method asks for it; nothing, with a message naming the file on the
+// error stream, when it cannot be read.
 std::optional<std::vector<uint8_t>> readSound(CliContext& c, const std::string& command,
-                                              const std::string& path, int32_t rate);
+                                              const std::string& path, int32_t rate,
+                                              Heard heard = Heard::Whole);
 
 // Commands, each in its own file.
 int membersCommand(CliContext& c, const Args& args);

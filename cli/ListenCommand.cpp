@@ -90,7 +90,8 @@ int listenCommand(CliContext& c, const Args& args) {
   ControlState& s = c.engine->state;
   // Heard as the microphone delivers sound: 8-bit mono at the recording rate.
   const int32_t heardRate = recordingRate(s);
-  std::optional<std::vector<uint8_t>> sound = readSound(c, "listen", *capture, heardRate);
+  std::optional<std::vector<uint8_t>> sound =
+      readSound(c, "listen", *capture, heardRate, Heard::Live);
   if (!sound) return kExitFailed;
   std::vector<uint8_t> recording = std::move(*sound);
 

@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -100,6 +101,35 @@ TEST_F(TrainRecognise, AnyFormatIsHeardAsTheMicrophoneWouldDeliverIt) {
   const CliRun r = recognise({floatFile});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, floatFile + ": one\n");
+}
+
+// A take recorded 30 dB quieter (its loudest moment a step or two of the 8-bit scale) is lifted
+// before it is made 8-bit and heard as the take itself is.
+TEST_F(TrainRecognise, AQuietRecordingIsHeardAsItsLoudOriginal) {
+  trainDigits();
+  std::vector<float> quiet = readSoundMono(digitFile("6_jackson_1"));
+  for (float& v : quiet) v *= 0.0316f;
+  const std::string quietFile = path("six-quiet.wav");
+  SF_INFO info{};
+  info.samplerate = 8000;
+  info.channels = 1;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE* f = sf_open(quietFile.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr);
+  sf_writef_float(f, quiet.data(), static_cast<sf_count_t>(quiet.size()));
+  sf_close(f);
+  const CliRun loud = recognise({digitFile("6_jackson_1")}, true);
+  const CliRun r = recognise({quietFile}, true);
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The same stretch found and taken for the same word, about as sure (the quiet copy's 16 bits
+  // are a little rougher).
+  const std::regex segment(
+      R"("segments":\[\{("start":\d+,"end":\d+,"chara":"\w+"),"percent":(\d+))");
+  std::smatch heard, original;
+  ASSERT_TRUE(std::regex_search(r.out, heard, segment)) << r.out;
+  ASSERT_TRUE(std::regex_search(loud.out, original, segment)) << loud.out;
+  EXPECT_EQ(heard[1], original[1]);
+  EXPECT_NEAR(std::stoi(heard[2]), std::stoi(original[2]), 5);
 }
 
 // A file that cannot be read is named, the others are still handled, and the status tells of it.

@@ -480,7 +480,8 @@ TEST_F(TarnwickVoice, ParlomatCliMakesTheFilesOfTheTraining) {
     for (int i = 0; i < 3; ++i) {
       const std::string file = digitFile(kStandsFor.at(w) + "_jackson_" + std::to_string(i));
       takes << QString::fromStdString(file);
-      const auto sound = readSoundAs8BitMono(file, kRate);
+      // A take handed over whole, as the command line reads its files.
+      const auto sound = readSoundWithInputGain(file, kRate, /*settled=*/true);
       ASSERT_TRUE(TrainTake(sim.files, voice() + ".SAY", w, sound, kRate));
     }
     ASSERT_TRUE(AddOwnWord(sim.files, voice() + ".Lang", w));
