@@ -5,13 +5,14 @@
 //   digits_eval [DIGITS_FOLDER] [key=value ...]
 // keys: rate (22050), testrate (the test takes at another rate), takes and rejtakes (takes a
 // digit in the accuracy and rejection sections; 0, the default, measures 1, 3 and 5), gain (of
-// every take), quietgain (0.1: the quiet takes, relative to gain), sections (all:
-// accuracy,quiet,bothquiet,reject,long), and options of the library: features dr, deltas (2 adds
-// delta-deltas), cvn, mindev, cmnall, ew, qn, nf, filters, cepstra; endpointer margin, minword,
-// range, lowfloor, endpoint (0: takes not cut before the ladder); ladder steps, stepdb; time warp
-// band; take set fulldrop, rclear, prune, knn (takes averaged). With DUMP=1 in the environment,
-// the rejection section prints each test take's distances and confidence to stderr; with
-// LISTWRONG=1, the accuracy and long recording sections print the words heard wrong.
+// every take), quietgain (0.1: the quiet takes, relative to gain), agc (1: through the automatic
+// input gain, settled on each take, as parlomat-cli reads files; 0: rounded as recorded), sections
+// (all: accuracy,quiet,bothquiet,reject,long), and options of the library: features dr, deltas (2
+// adds delta-deltas), cvn, mindev, cmnall, ew, qn, nf, filters, cepstra; endpointer margin,
+// minword, range, lowfloor, endpoint (0: takes not cut before the ladder); ladder steps, stepdb;
+// time warp band; take set fulldrop, rclear, prune, knn (takes averaged). With DUMP=1 in the
+// environment, the rejection section prints each test take's distances and confidence to stderr;
+// with LISTWRONG=1, the accuracy and long recording sections print the words heard wrong.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/InputGain.h"
 #include "platform/SoundFile.h"
 #include "templates/Endpointer.h"
 #include "templates/FeatureExtractor.h"
@@ -47,6 +49,7 @@ struct Settings {
   EndpointerOptions endpointer;
   LevelLadderOptions ladder;
   bool endpoint = true;
+  bool agc = true;  // sound made 8-bit through the automatic input gain, as parlomat-cli does
   std::string sections = "accuracy,quiet,bothquiet,reject,long";
 };
 
@@ -65,8 +68,19 @@ std::string fileOf(const Settings& s, int digit, const char* speaker, int index)
 Take loadTake(const Settings& s, FeatureExtractor& fx, int digit, const char* speaker, int index,
               double gain) {
   Take t;
-  const std::vector<uint8_t> sound =
-      readSoundAs8BitMono(fileOf(s, digit, speaker, index), s.rate, nullptr, gain);
+  std::vector<uint8_t> sound;
+  if (s.agc) {
+    SoundFileInfo info;
+    std::vector<float> f = readSoundMono(fileOf(s, digit, speaker, index), &info);
+    f = resampleMono(f, info.rate, s.rate);
+    for (float& v : f) v = static_cast<float>(v * gain);
+    InputGain g(s.rate);
+    g.settleOn(f);
+    sound.resize(f.size());
+    g.convert(f, sound.data());
+  } else {
+    sound = readSoundAs8BitMono(fileOf(s, digit, speaker, index), s.rate, nullptr, gain);
+  }
   std::vector<WordSpan> words;
   if (s.endpoint) words = findWords(sound, s.rate, s.endpointer);
   t.words = static_cast<int>(words.size());
@@ -246,7 +260,14 @@ void longRecording(const Settings& s, const std::map<std::string, Speaker>& all)
       truth.push_back(digit);
       pause(1.0);
     }
-    const std::vector<uint8_t> bytes = quantiseTo8Bit(sound);
+    std::vector<uint8_t> bytes;
+    if (s.agc) {
+      // Heard as the microphone hears it, from the start.
+      bytes.resize(sound.size());
+      InputGain(s.rate).convert(sound, bytes.data());
+    } else {
+      bytes = quantiseTo8Bit(sound);
+    }
     const std::vector<WordSpan> words = findWords(bytes, s.rate, s.endpointer);
     const TemplateSet set = train(s, sp.train, 5);
     FeatureExtractor fx(s.rate, s.features);
@@ -342,6 +363,8 @@ int main(int argc, char** argv) {
       s.set.fullConfidenceDrop = v;
     else if (key == "rclear")
       s.set.rClear = v;
+    else if (key == "agc")
+      s.agc = std::stoi(value) != 0;
     else if (key == "knn")
       s.set.nearestTakes = static_cast<int>(v);
     else if (key == "prune")
