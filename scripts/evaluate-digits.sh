@@ -164,10 +164,40 @@ echo "At the default acceptance, so a word may be refused; wrong counts words ta
 echo "not heard. recognise: the recording as a loaded sample. listen: the listening cycle hearing"
 echo "it word by word through the simulated microphone in virtual time, and through the Qt"
 echo "platform's virtual microphone in real time (tools/live_latency); the latency runs from the"
-echo "end of each word's sound to its published Platinum word."
+echo "end of each word's sound to its published Platinum word. The rows \"20 dB quieter\" hear the"
+echo "same recording 20 dB quieter (in virtual time only): the automatic gain in front of the 8-bit"
+echo "conversion hears the first word as it comes and lifts the words after it."
 echo
 echo "| speaker | words said | recognise: found | refused | wrong | listen: published | refused | wrong | latency median / max | real time: published | refused | wrong | latency median / max |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+# long_row LABEL FILE [real]: one row of the table for the long recording FILE of $speaker, heard
+# with $vocab; with "real", also in real time through the Qt platform's virtual microphone.
+long_row() {
+  "$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
+    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" recognise --json "$2" \
+    2>/dev/null >"$work/recognised-$1.json"
+  found=$(jq -r '[.segments[].chara | if . == "" then "-" else . end] | join(" ")' \
+    "$work/recognised-$1.json")
+  read -r -a heard <<<"$found"
+  read -r refused wrong <<<"$(paste <(printf '%s\n' "${order[@]}") <(printf '%s\n' "${heard[@]}") |
+    awk -F'\t' '$2 == "-" { r++; next } $1 != $2 { w++ } END { print r + 0, w + 0 }')"
+  virtual=$("$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
+    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" \
+    --set "Consider_this_Lang_File_to_match=$lang" --set Speech_sampling_time_in_ms=5000 \
+    --set Keep_Digital_Signal_Processing_level=Low --set Memory_Clean=YES \
+    --set Enable_Artificial_Intelligence=YES --set Add_To_Language=NO \
+    listen --capture "$2" --json 2>/dev/null | jq -r '[.t, .platinum[0].word] | @tsv')
+  read -r v_count v_refused v_wrong v_median v_max <<<"$(published_words "$1-virtual" "$virtual")"
+  real="- - - - -"
+  if [ "${3:-}" = real ] && [ -x "$live" ]; then
+    published=$(PARLOMAT_CAPTURE_FILE="$2" QT_QPA_PLATFORM=offscreen "$live" "$vocab" "$lang" \
+      2>/dev/null)
+    real=$(published_words "$1-real" "$published")
+  fi
+  read -r r_count r_refused r_wrong r_median r_max <<<"$real"
+  echo "| $1 | ${#order[@]} | ${#heard[@]} | $refused | $wrong | $v_count | $v_refused | $v_wrong | $v_median / $v_max s | $r_count | $r_refused | $r_wrong | $r_median / $r_max s |"
+}
+
 lang="$work/digits"
 for d in "${all_digits[@]}"; do
   "$cli" lang "$lang.Lang" --add "$d" --protocol "$d=100" >/dev/null
@@ -197,27 +227,8 @@ for speaker in "${speakers[@]}"; do
   [ -f "$work/pause.wav" ] || sox -n -r 8000 -b 16 -c 1 "$work/pause.wav" synth 1 whitenoise vol 0.002
   long="$work/long-$speaker.wav"
   sox "${parts[@]}" "$long"
-  "$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
-    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" recognise --json "$long" \
-    2>/dev/null >"$work/recognised-$speaker.json"
-  found=$(jq -r '[.segments[].chara | if . == "" then "-" else . end] | join(" ")' \
-    "$work/recognised-$speaker.json")
-  read -r -a heard <<<"$found"
-  read -r refused wrong <<<"$(paste <(printf '%s\n' "${order[@]}") <(printf '%s\n' "${heard[@]}") |
-    awk -F'\t' '$2 == "-" { r++; next } $1 != $2 { w++ } END { print r + 0, w + 0 }')"
-  virtual=$("$cli" "${method_settings[@]}" --set Recognition_Method=TEMPLATES \
-    --set "Consider_This_Vocabulary_To_Match_Fileno_1=$vocab" \
-    --set "Consider_this_Lang_File_to_match=$lang" --set Speech_sampling_time_in_ms=5000 \
-    --set Keep_Digital_Signal_Processing_level=Low --set Memory_Clean=YES \
-    --set Enable_Artificial_Intelligence=YES --set Add_To_Language=NO \
-    listen --capture "$long" --json 2>/dev/null | jq -r '[.t, .platinum[0].word] | @tsv')
-  read -r v_count v_refused v_wrong v_median v_max <<<"$(published_words "$speaker-virtual" "$virtual")"
-  real="- - - - -"
-  if [ -x "$live" ]; then
-    published=$(PARLOMAT_CAPTURE_FILE="$long" QT_QPA_PLATFORM=offscreen "$live" "$vocab" "$lang" \
-      2>/dev/null)
-    real=$(published_words "$speaker-real" "$published")
-  fi
-  read -r r_count r_refused r_wrong r_median r_max <<<"$real"
-  echo "| $speaker | ${#order[@]} | ${#heard[@]} | $refused | $wrong | $v_count | $v_refused | $v_wrong | $v_median / $v_max s | $r_count | $r_refused | $r_wrong | $r_median / $r_max s |"
+  long_row "$speaker" "$long" real
+  # The same recording 20 dB quieter: the gain lifts the words after the first (virtual time only).
+  sox "$long" "$work/long-$speaker-quiet.wav" vol 0.1
+  long_row "$speaker, 20 dB quieter" "$work/long-$speaker-quiet.wav"
 done
