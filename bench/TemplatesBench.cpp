@@ -1,10 +1,12 @@
 // The template recogniser's costs: features of a one-second word, its level ladder (the cost of
 // training a take), one time warp, recognising one word against 50 and 1000 takes, and the
-// endpointer over a minute of sound, whole and in 10 ms chunks.
+// endpointer over a minute of sound, whole and in 10 ms chunks, and the automatic gain making a
+// minute of sound 8-bit in 10 ms chunks, as the sound card's does.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "platform/InputGain.h"
 #include "templates/Endpointer.h"
 #include "templates/FeatureExtractor.h"
 #include "templates/GeneratedSpeech.h"
@@ -124,6 +126,27 @@ void BM_EndpointerOverAMinute(benchmark::State& state) {
   state.counters["words"] = static_cast<double>(words.size());
 }
 BENCHMARK(BM_EndpointerOverAMinute)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_InputGainOverAMinute(benchmark::State& state) {
+  SpeechSynth synth(kRate, 5);
+  std::vector<float> sound;
+  for (int k = 0; sound.size() < static_cast<size_t>(60 * kRate); ++k) {
+    synth.pause(sound, 0.8, 0.0002);
+    testing::sayWord(synth, sound, k, 0.03);
+  }
+  std::vector<uint8_t> out(sound.size());
+  const size_t chunk = kRate / 100;
+  for (auto _ : state) {
+    InputGain gain(kRate);
+    for (size_t at = 0; at < sound.size(); at += chunk) {
+      const size_t n = std::min(chunk, sound.size() - at);
+      gain.convert(std::span<const float>(sound.data() + at, n), out.data() + at);
+    }
+    benchmark::DoNotOptimize(out.data());
+    state.counters["gain"] = gain.gain();
+  }
+}
+BENCHMARK(BM_InputGainOverAMinute)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
