@@ -62,9 +62,11 @@ int QtWaveIn::open(const WaveFormat& format) {
       bytesPerSample_ = q.bytesPerSample();
       break;
     }
-    if (bytesPerSample_ > 0 && gainRate_ != format.samplesPerSec) {
+    // What the gain learnt belongs to one microphone at one rate.
+    if (bytesPerSample_ > 0 && (gainRate_ != format.samplesPerSec || gainDevice_ != dev.id())) {
       gain_.emplace(format.samplesPerSec);
       gainRate_ = format.samplesPerSec;
+      gainDevice_ = dev.id();
     }
   }
   rawKept_ = 0;

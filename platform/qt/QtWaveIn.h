@@ -13,7 +13,7 @@
 //
 // With the automatic gain on, 8-bit mono sound is recorded as floats (or 16-bit samples where the
 // device has no floats) and made 8-bit here, through the gain (InputGain.h); the gain keeps what
-// it learnt of the user's level from one open to the next.
+// it learnt of the user's level from one open to the next, as long as the device and rate stay.
 //
 // Qt's source is only ever stopped or destroyed from our own calls or from a queued call, never
 // inside one of its signals, and its QIODevice is dropped before the source is stopped (the
@@ -111,6 +111,7 @@ class QtWaveIn : public QObject, public WaveInDevice, public InputLevelSource {
   int bytesPerSample_ = 0;  // of the source's floats or 16-bit samples; 0: 8-bit as it comes
   std::optional<InputGain> gain_;
   int gainRate_ = 0;
+  QByteArray gainDevice_;
   QByteArray raw_;  // the source's bytes; the part of a sample left over stays at the front
   qsizetype rawKept_ = 0;
   std::vector<float> floats_;
