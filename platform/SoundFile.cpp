@@ -89,32 +89,32 @@ std::vector<uint8_t> quantiseTo8Bit(const std::vector<float>& in, double gain) {
   return out;
 }
 
-std::vector<uint8_t> readSoundAs8BitMono(const std::string& path, int targetRate,
-                                         SoundFileInfo* info, double gain) {
+namespace {
+
+// The file as mono floats at `targetRate`; errors name the file.
+std::vector<float> readSoundMonoAt(const std::string& path, int targetRate, SoundFileInfo* info) {
   if (targetRate <= 0)
     throw SoundFileError(path + " cannot be read: the target rate is not positive");
   SoundFileInfo own;
   std::vector<float> mono = readSoundMono(path, &own);
   if (info) *info = own;
   try {
-    return quantiseTo8Bit(resampleMono(mono, own.rate, targetRate), gain);
+    return resampleMono(mono, own.rate, targetRate);
   } catch (const SoundFileError& e) {
     throw SoundFileError(path + " cannot be read: " + e.what());
   }
 }
 
+}  // namespace
+
+std::vector<uint8_t> readSoundAs8BitMono(const std::string& path, int targetRate,
+                                         SoundFileInfo* info, double gain) {
+  return quantiseTo8Bit(readSoundMonoAt(path, targetRate, info), gain);
+}
+
 std::vector<uint8_t> readSoundWithInputGain(const std::string& path, int targetRate, bool settled,
                                             SoundFileInfo* info) {
-  if (targetRate <= 0)
-    throw SoundFileError(path + " cannot be read: the target rate is not positive");
-  SoundFileInfo own;
-  std::vector<float> mono = readSoundMono(path, &own);
-  if (info) *info = own;
-  try {
-    mono = resampleMono(mono, own.rate, targetRate);
-  } catch (const SoundFileError& e) {
-    throw SoundFileError(path + " cannot be read: " + e.what());
-  }
+  const std::vector<float> mono = readSoundMonoAt(path, targetRate, info);
   InputGain gain(targetRate);
   if (settled) gain.settleOn(mono);
   std::vector<uint8_t> out(mono.size());
