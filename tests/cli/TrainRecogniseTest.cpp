@@ -22,6 +22,19 @@ std::string digitFile(const std::string& name) {
   return std::string(PARLOMAT_SOURCE_DIR) + "/tests/data/spoken-digits/" + name + ".wav";
 }
 
+// Writes interleaved float samples as a sound file of the given libsndfile format.
+void writeSound(const std::string& path, int rate, int channels, int format,
+                const std::vector<float>& samples) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
+  sf_close(f);
+}
+
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -88,16 +101,9 @@ TEST_F(TrainRecognise, AnyFormatIsHeardAsTheMicrophoneWouldDeliverIt) {
   const std::vector<float> mono =
       resampleMono(readSoundMono(digitFile("1_jackson_1")), 8000, 44100);
   const std::string floatFile = path("one-float.wav");
-  SF_INFO info{};
-  info.samplerate = 44100;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* f = sf_open(floatFile.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr);
   std::vector<float> stereo;
   for (float v : mono) stereo.insert(stereo.end(), {v, v});
-  sf_writef_float(f, stereo.data(), static_cast<sf_count_t>(mono.size()));
-  sf_close(f);
+  writeSound(floatFile, 44100, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, stereo);
   const CliRun r = recognise({floatFile});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, floatFile + ": one\n");
@@ -110,14 +116,7 @@ TEST_F(TrainRecognise, AQuietRecordingIsHeardAsItsLoudOriginal) {
   std::vector<float> quiet = readSoundMono(digitFile("6_jackson_1"));
   for (float& v : quiet) v *= 0.0316f;
   const std::string quietFile = path("six-quiet.wav");
-  SF_INFO info{};
-  info.samplerate = 8000;
-  info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* f = sf_open(quietFile.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr);
-  sf_writef_float(f, quiet.data(), static_cast<sf_count_t>(quiet.size()));
-  sf_close(f);
+  writeSound(quietFile, 8000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, quiet);
   const CliRun loud = recognise({digitFile("6_jackson_1")}, true);
   const CliRun r = recognise({quietFile}, true);
   ASSERT_EQ(r.status, 0) << r.err;
