@@ -193,6 +193,42 @@ TEST_F(VirtualMicrophoneTest, ReportsTheLevelOfWhatItDelivers) {
   EXPECT_EQ(mic.close(), kWaveOk);
 }
 
+// With the automatic gain asked for, the file is heard through it from its start: of two quiet
+// words (16-bit, peaks 36 dB under full scale) the second is lifted. Without it, both come as
+// they are.
+TEST_F(VirtualMicrophoneTest, HearsTheFileThroughTheAutomaticGainWhenAsked) {
+  std::vector<uint8_t> pcm16;
+  for (int i = 0; i < 2 * kRate; ++i) {
+    const bool word = i % kRate < kRate / 2;  // half a second of word, half of silence
+    const auto v = static_cast<int16_t>(word ? std::lround(524 * std::sin(0.3 * i)) : 0);
+    pcm16.push_back(static_cast<uint8_t>(v & 0xFF));
+    pcm16.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+  }
+  testing::writeWave(tmp.path("quiet.wav"), kRate, 1, 16, pcm16);
+  const auto peaks = [&](bool lifted) {
+    VirtualMicrophone mic(loop, tmp.path("quiet.wav"));
+    mic.setAutomaticGain(lifted);
+    Buffer b(2 * kRate);
+    EXPECT_EQ(mic.open(kCapture), kWaveOk);
+    EXPECT_EQ(mic.prepare(b.h), kWaveOk);
+    EXPECT_EQ(mic.addBuffer(b.h), kWaveOk);
+    EXPECT_EQ(mic.start(), kWaveOk);
+    EXPECT_TRUE(testing::waitFor(
+        loop, [&] { return b.h.done(); }, 5000));
+    EXPECT_EQ(mic.unprepare(b.h), kWaveOk);
+    EXPECT_EQ(mic.close(), kWaveOk);
+    const std::vector<uint8_t> got = b.recorded();
+    std::pair<int, int> p{0, 0};
+    for (size_t i = 0; i < got.size(); ++i) {
+      int& peak = i < static_cast<size_t>(kRate) ? p.first : p.second;
+      peak = std::max(peak, std::abs(got[i] - 128));
+    }
+    return p;
+  };
+  EXPECT_EQ(peaks(true), std::make_pair(2, 64));
+  EXPECT_EQ(peaks(false), std::make_pair(2, 2));
+}
+
 TEST_F(VirtualMicrophoneTest, QtPlatformListensToTheCaptureFileWhenOneIsNamed) {
   const QByteArray before = qgetenv(QtPlatform::kCaptureFileVariable);
   {
