@@ -22,19 +22,6 @@ std::string digitFile(const std::string& name) {
   return std::string(PARLOMAT_SOURCE_DIR) + "/tests/data/spoken-digits/" + name + ".wav";
 }
 
-// Writes interleaved float samples as a sound file of the given libsndfile format.
-void writeSound(const std::string& path, int rate, int channels, int format,
-                const std::vector<float>& samples) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
-  sf_writef_float(f, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
-  sf_close(f);
-}
-
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -103,7 +90,7 @@ TEST_F(TrainRecognise, AnyFormatIsHeardAsTheMicrophoneWouldDeliverIt) {
   const std::string floatFile = path("one-float.wav");
   std::vector<float> stereo;
   for (float v : mono) stereo.insert(stereo.end(), {v, v});
-  writeSound(floatFile, 44100, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, stereo);
+  writeSoundFile(floatFile, 44100, 2, SF_FORMAT_WAV | SF_FORMAT_FLOAT, stereo);
   const CliRun r = recognise({floatFile});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, floatFile + ": one\n");
@@ -116,7 +103,7 @@ TEST_F(TrainRecognise, AQuietRecordingIsHeardAsItsLoudOriginal) {
   std::vector<float> quiet = readSoundMono(digitFile("6_jackson_1"));
   for (float& v : quiet) v *= 0.0316f;
   const std::string quietFile = path("six-quiet.wav");
-  writeSound(quietFile, 8000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, quiet);
+  writeSoundFile(quietFile, 8000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, quiet);
   const CliRun loud = recognise({digitFile("6_jackson_1")}, true);
   const CliRun r = recognise({quietFile}, true);
   ASSERT_EQ(r.status, 0) << r.err;

@@ -18,20 +18,13 @@ namespace {
 // A 440 Hz tone of amplitude `level` (full scale 1) on every channel, `seconds` long.
 void writeTone(const std::string& path, int format, int rate, int channels, double seconds,
                double level) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = format;
-  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
   const int frames = static_cast<int>(seconds * rate);
-  std::vector<double> data(static_cast<size_t>(frames * channels));
+  std::vector<float> data(static_cast<size_t>(frames * channels));
   for (int i = 0; i < frames; ++i)
     for (int c = 0; c < channels; ++c)
       data[static_cast<size_t>(i * channels + c)] =
-          level * std::sin(2 * std::numbers::pi * 440.0 * i / rate);
-  ASSERT_EQ(sf_writef_double(f, data.data(), frames), frames);
-  sf_close(f);
+          static_cast<float>(level * std::sin(2 * std::numbers::pi * 440.0 * i / rate));
+  writeSoundFile(path, rate, channels, format, data);
 }
 
 double peakDeviation(const std::vector<uint8_t>& s) {

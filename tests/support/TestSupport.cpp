@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <sndfile.h>
+
 #include <fstream>
 #include <random>
 
@@ -76,6 +78,22 @@ std::vector<uint8_t> waveFileBytes(const std::vector<uint8_t>& data, int rate) {
   v.insert(v.end(), data.begin(), data.end());
   if (data.size() & 1) v.push_back(0);
   return v;
+}
+
+void writeSoundFile(const std::string& path, int rate, int channels, int format,
+                    const std::vector<float>& interleaved) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = format;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  if (!f) {
+    ADD_FAILURE() << path << ": " << sf_strerror(nullptr);
+    return;
+  }
+  const auto frames = static_cast<sf_count_t>(interleaved.size() / static_cast<size_t>(channels));
+  EXPECT_EQ(sf_writef_float(f, interleaved.data(), frames), frames) << path;
+  sf_close(f);
 }
 
 }  // namespace parlomat::testing

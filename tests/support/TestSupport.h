@@ -33,6 +33,10 @@ class SimFixture : public ::testing::Test {
 std::vector<uint8_t> readFile(const std::filesystem::path& p);
 void writeFile(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);
 
+// Writes interleaved samples (full scale 1) as a sound file of a libsndfile format (SF_FORMAT_*).
+void writeSoundFile(const std::string& path, int rate, int channels, int format,
+                    const std::vector<float>& interleaved);
+
 // A mono 8-bit PCM wave file around `data`.
 std::vector<uint8_t> waveFileBytes(const std::vector<uint8_t>& data, int rate = 22050);
 
