@@ -89,6 +89,14 @@ std::vector<uint8_t> quantiseTo8Bit(const std::vector<float>& in, double gain) {
   return out;
 }
 
+std::vector<uint8_t> quantiseWithInputGain(const std::vector<float>& in, int rate, bool settled) {
+  InputGain gain(rate);
+  if (settled) gain.settleOn(in);
+  std::vector<uint8_t> out(in.size());
+  gain.convert(in, out.data());
+  return out;
+}
+
 namespace {
 
 // The file as mono floats at `targetRate`; errors name the file.
@@ -114,12 +122,7 @@ std::vector<uint8_t> readSoundAs8BitMono(const std::string& path, int targetRate
 
 std::vector<uint8_t> readSoundWithInputGain(const std::string& path, int targetRate, bool settled,
                                             SoundFileInfo* info) {
-  const std::vector<float> mono = readSoundMonoAt(path, targetRate, info);
-  InputGain gain(targetRate);
-  if (settled) gain.settleOn(mono);
-  std::vector<uint8_t> out(mono.size());
-  gain.convert(mono, out.data());
-  return out;
+  return quantiseWithInputGain(readSoundMonoAt(path, targetRate, info), targetRate, settled);
 }
 
 void writeSound8BitMono(const std::string& path, const std::vector<uint8_t>& samples, int rate) {

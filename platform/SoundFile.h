@@ -42,6 +42,10 @@ std::vector<float> resampleMono(const std::vector<float>& in, int from, int to);
 // Floats in [-1, 1] to unsigned 8-bit: 128 + round(128 gain x), clipped to 0..255.
 std::vector<uint8_t> quantiseTo8Bit(const std::vector<float>& in, double gain = 1.0);
 
+// Floats in [-1, 1] at `rate` to unsigned 8-bit through a fresh automatic gain (InputGain.h):
+// `settled` for sound read whole (the gain is settled on it first), otherwise heard from its start.
+std::vector<uint8_t> quantiseWithInputGain(const std::vector<float>& in, int rate, bool settled);
+
 // Writes unsigned 8-bit mono samples as a PCM WAV file. Raises SoundFileError.
 void writeSound8BitMono(const std::string& path, const std::vector<uint8_t>& samples, int rate);
 

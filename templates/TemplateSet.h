@@ -26,7 +26,8 @@ struct WordScore {
 // accepts the nearest word only when its log s is at least A / 400 under the centre of the
 // user's own never-trained words, whatever the number of takes. The default asks for 0.1, about
 // two deviations of the never-trained words' log s: on the spoken digits with 3 or 5 takes a
-// word, about 5 in 100 never-trained words accepted and 5 in 100 trained words rejected.
+// word, about 6 to 8 in 100 never-trained words accepted and 4 to 5 in 100 trained words
+// rejected.
 constexpr int kDefaultAcceptance = 40;
 
 struct Recognition {
@@ -68,7 +69,8 @@ struct TemplateSetOptions {
   double pruneFactor = 1.5;
   // A word's distance is the mean of its nearest this many takes (all of them when it has
   // fewer): the k-nearest-neighbour rule of template recognisers, less swayed by one odd take.
-  // On the spoken digits at 8, 11 and 22 kHz with 3 or 5 takes, 3 against the nearest take alone:
+  // On the spoken digits at 8, 11 and 22 kHz with 3 or 5 takes (rounded to 8 bits as recorded),
+  // 3 against the nearest take alone:
   // never-trained words accepted plus trained words refused at the default acceptance as low or
   // lower every time (22 kHz, 5 takes: 4.4 + 4.8 in 100 against 5.6 + 4.3), and 1 to 3 in 100
   // more words right when all takes are 20 dB quieter.

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/InputGain.h"
 #include "platform/SoundFile.h"
 #include "templates/Endpointer.h"
 #include "templates/FeatureExtractor.h"
@@ -74,10 +73,7 @@ Take loadTake(const Settings& s, FeatureExtractor& fx, int digit, const char* sp
     std::vector<float> f = readSoundMono(fileOf(s, digit, speaker, index), &info);
     f = resampleMono(f, info.rate, s.rate);
     for (float& v : f) v = static_cast<float>(v * gain);
-    InputGain g(s.rate);
-    g.settleOn(f);
-    sound.resize(f.size());
-    g.convert(f, sound.data());
+    sound = quantiseWithInputGain(f, s.rate, /*settled=*/true);
   } else {
     sound = readSoundAs8BitMono(fileOf(s, digit, speaker, index), s.rate, nullptr, gain);
   }
@@ -260,14 +256,9 @@ void longRecording(const Settings& s, const std::map<std::string, Speaker>& all)
       truth.push_back(digit);
       pause(1.0);
     }
-    std::vector<uint8_t> bytes;
-    if (s.agc) {
-      // Heard as the microphone hears it, from the start.
-      bytes.resize(sound.size());
-      InputGain(s.rate).convert(sound, bytes.data());
-    } else {
-      bytes = quantiseTo8Bit(sound);
-    }
+    // Through the gain, heard as the microphone hears it, from the start.
+    const std::vector<uint8_t> bytes =
+        s.agc ? quantiseWithInputGain(sound, s.rate, /*settled=*/false) : quantiseTo8Bit(sound);
     const std::vector<WordSpan> words = findWords(bytes, s.rate, s.endpointer);
     const TemplateSet set = train(s, sp.train, 5);
     FeatureExtractor fx(s.rate, s.features);
