@@ -1,18 +1,21 @@
 // Measures the template recogniser on the spoken digits (see shared/speech/README.md): per
 // speaker, takes 0..N-1 of each digit trained, takes 10..19 recognised; the test takes 20 dB
 // quieter than the training takes (quiet), and all takes 20 dB quieter (bothquiet);
-// rejection of digits 7..9 with 0..6 trained; a long recording of 30 digits with pauses.
+// rejection of digits 7..9 with 0..6 trained; a long recording of 30 digits with pauses; on
+// request, three digits as a program's commands against the other digits (commands).
 //   digits_eval [DIGITS_FOLDER] [key=value ...]
 // keys: rate (22050), testrate (the test takes at another rate), takes and rejtakes (takes a
 // digit in the accuracy and rejection sections; 0, the default, measures 1, 3 and 5), gain (of
 // every take), quietgain (0.1: the quiet takes, relative to gain), agc (1: through the automatic
 // input gain, settled on each take, as parlomat-cli reads files; 0: rounded as recorded), sections
-// (all: accuracy,quiet,bothquiet,reject,long), and options of the library: features dr, deltas (2
-// adds delta-deltas), cvn, mindev, cmnall, ew, qn, nf, filters, cepstra; endpointer margin,
-// minword, range, lowfloor, endpoint (0: takes not cut before the ladder); ladder steps, stepdb;
-// time warp band; take set fulldrop, rclear, prune, knn (takes averaged). With DUMP=1 in the
-// environment, the rejection section prints each test take's distances and confidence to stderr;
-// with LISTWRONG=1, the accuracy and long recording sections print the words heard wrong.
+// (accuracy,quiet,bothquiet,reject,long unless given; commands on request), cohort (the commands
+// section: takes of each other digit trained as words that publish nothing), and options of the
+// library: features dr, deltas (2 adds delta-deltas), cvn, mindev, cmnall, ew, qn, nf, filters,
+// cepstra; endpointer margin, minword, range, lowfloor, endpoint (0: takes not cut before the
+// ladder); ladder steps, stepdb; time warp band, lengthratio; take set fulldrop, rclear, prune, knn
+// (takes averaged). With DUMP=1 in the environment, the rejection section prints each test take's
+// distances and confidence to stderr; with LISTWRONG=1, the accuracy and long recording sections
+// print the words heard wrong.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +53,7 @@ struct Settings {
   bool endpoint = true;
   bool agc = true;  // sound made 8-bit through the automatic input gain, as parlomat-cli does
   std::string sections = "accuracy,quiet,bothquiet,reject,long";
+  int cohort = 0;  // the commands section: takes of each other digit trained as words
 };
 
 struct Take {
@@ -285,6 +289,89 @@ void longRecording(const Settings& s, const std::map<std::string, Speaker>& all)
   }
 }
 
+// Three digits as a program's commands (1, 2 and 3, as scripts/evaluate-tarnwick.sh has them),
+// takes 0..2 trained; every held-out take of them (3..49) must be accepted and right, and the
+// other digits (takes 10..19) must not be taken for 2 or 3, the commands that act. With cohort N,
+// N takes of each other digit but the one heard are trained too, as words that publish nothing:
+// the speaker's own other words, against which a command must stand out.
+void commands(const Settings& s) {
+  const int others[] = {0, 4, 5, 6, 7, 8, 9};
+  const bool cohort = s.cohort > 0;
+  struct Heard {
+    std::string speaker;
+    bool command, early, right, acts;  // early: takes 10..19, as the other words
+    int confidence;
+  };
+  std::vector<Heard> heard;
+  FeatureExtractor fx(s.rate, s.features);
+  for (const char* name : kSpeakers) {
+    Takes takes;
+    for (int d = 1; d <= 3; ++d)
+      for (int i = 0; i < 50; ++i) takes[{d, i}] = loadTake(s, fx, d, name, i, s.gain);
+    for (int d : others) {
+      for (int i = 0; i < s.cohort; ++i) takes[{d, i}] = loadTake(s, fx, d, name, i, s.gain);
+      for (int i = 10; i < 20; ++i) takes[{d, i}] = loadTake(s, fx, d, name, i, s.gain);
+    }
+    // The set without the cohort digit `left` (-1: with all of them).
+    auto setFor = [&](int left) {
+      TemplateSet set(s.set);
+      for (int i = 0; i < 3; ++i)
+        for (int d = 1; d <= 3; ++d) set.add(std::to_string(d), takes.at({d, i}).features);
+      for (int d : others)
+        if (d != left)
+          for (int i = 0; i < s.cohort; ++i)
+            set.add("other " + std::to_string(d), takes.at({d, i}).features);
+      return set;
+    };
+    auto hear = [&](const TemplateSet& set, int d, int i) {
+      const Recognition r = set.recognise(takes.at({d, i}).features);
+      const std::string& w = r.ranked.front().word;
+      heard.push_back({name, d <= 3 && d >= 1, i >= 10 && i < 20, w == std::to_string(d),
+                       w == "2" || w == "3", r.ranked.front().confidence});
+    };
+    const TemplateSet all = setFor(-1);
+    for (int d = 1; d <= 3; ++d)
+      for (int i = 3; i < 50; ++i) hear(all, d, i);
+    for (int d : others) {
+      const TemplateSet set = cohort ? setFor(d) : all;
+      for (int i = 10; i < 20; ++i) hear(set, d, i);
+    }
+  }
+  const std::string with =
+      cohort ? ", and " + std::to_string(s.cohort) + " of each other digit but the one heard" : "";
+  std::printf("commands 1, 2, 3 with 3 takes each%s:\n", with.c_str());
+  auto rates = [&](int acceptance, const std::string& speaker) {
+    int all = 0, right = 0, early = 0, earlyRight = 0, other = 0, acts = 0;
+    for (const Heard& h : heard) {
+      if (!speaker.empty() && h.speaker != speaker) continue;
+      const bool accepted = acceptance <= 0 || h.confidence >= acceptance;
+      if (h.command) {
+        ++all;
+        right += accepted && h.right;
+        early += h.early;
+        earlyRight += h.early && accepted && h.right;
+      } else {
+        ++other;
+        acts += accepted && h.acts;
+      }
+    }
+    std::printf("  %5.1f  %5.1f  %5.1f", 100.0 * right / all, 100.0 * earlyRight / early,
+                100.0 * acts / other);
+  };
+  std::printf("  acceptance  commands right%% (takes 3..49, 10..19)  other words acting%%\n");
+  for (int a = 0; a <= 90; a += 10) {
+    std::printf("  %3d", a);
+    rates(a, "");
+    std::printf("%s\n", a == kDefaultAcceptance ? "  <- default" : "");
+  }
+  std::printf("  at the default %d:", kDefaultAcceptance);
+  for (const char* name : kSpeakers) {
+    std::printf("  %s", name);
+    rates(kDefaultAcceptance, name);
+  }
+  std::printf("\n");
+}
+
 // Whether the comma-separated `list` names `what`.
 bool has(const std::string& list, const std::string& what) {
   return ("," + list + ",").find("," + what + ",") != std::string::npos;
@@ -362,8 +449,12 @@ int main(int argc, char** argv) {
       s.set.pruneFactor = v;
     else if (key == "band")
       s.set.timeWarp.bandFraction = v;
+    else if (key == "lengthratio")
+      s.set.timeWarp.maxLengthRatio = v;
     else if (key == "endpoint")
       s.endpoint = v != 0;
+    else if (key == "cohort")
+      s.cohort = static_cast<int>(v);
     else if (key == "sections")
       s.sections = value;
     else {
@@ -396,5 +487,6 @@ int main(int argc, char** argv) {
     for (int n : s.rejectTakes ? std::vector<int>{s.rejectTakes} : std::vector<int>{1, 3, 5})
       rejection(s, all, n);
   if (has(s.sections, "long")) longRecording(s, all);
+  if (has(s.sections, "commands")) commands(s);
   return 0;
 }
