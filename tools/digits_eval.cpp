@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -186,6 +187,24 @@ void accuracy(const Settings& s, const std::map<std::string, Speaker>& all, Leve
   }
 }
 
+// Prints `rates` (a speaker's, or all speakers' for "") at the acceptances 0 to `last` by `step`,
+// then each speaker's at the default.
+void acceptanceTable(const char* columns, int step, int last,
+                     const std::function<void(int, const std::string&)>& rates) {
+  std::printf("  acceptance  %s\n", columns);
+  for (int a = 0; a <= last; a += step) {
+    std::printf("  %3d", a);
+    rates(a, "");
+    std::printf("%s\n", a == kDefaultAcceptance ? "  <- default" : "");
+  }
+  std::printf("  at the default %d:", kDefaultAcceptance);
+  for (const char* name : kSpeakers) {
+    std::printf("  %s", name);
+    rates(kDefaultAcceptance, name);
+  }
+  std::printf("\n");
+}
+
 void rejection(const Settings& s, const std::map<std::string, Speaker>& all, int takes) {
   // Known: digits 0..6 must be accepted and right; unknown: 7..9 must be rejected.
   struct Result {
@@ -227,18 +246,7 @@ void rejection(const Settings& s, const std::map<std::string, Speaker>& all, int
     std::printf("  %5.1f  %5.1f  %5.1f", 100.0 * fa / unknown, 100.0 * fr / known,
                 100.0 * wrong / known);
   };
-  std::printf("  acceptance  false-accept%%  false-reject%%  wrong%%\n");
-  for (int a = 0; a <= 100; a += 5) {
-    std::printf("  %3d", a);
-    rates(a, "");
-    std::printf("%s\n", a == kDefaultAcceptance ? "  <- default" : "");
-  }
-  std::printf("  at the default %d:", kDefaultAcceptance);
-  for (const auto& [name, sp] : all) {
-    std::printf("  %s", name.c_str());
-    rates(kDefaultAcceptance, name);
-  }
-  std::printf("\n");
+  acceptanceTable("false-accept%  false-reject%  wrong%", 5, 100, rates);
 }
 
 void longRecording(const Settings& s, const std::map<std::string, Speaker>& all) {
@@ -358,18 +366,7 @@ void commands(const Settings& s) {
     std::printf("  %5.1f  %5.1f  %5.1f", 100.0 * right / all, 100.0 * earlyRight / early,
                 100.0 * acts / other);
   };
-  std::printf("  acceptance  commands right%% (takes 3..49, 10..19)  other words acting%%\n");
-  for (int a = 0; a <= 90; a += 10) {
-    std::printf("  %3d", a);
-    rates(a, "");
-    std::printf("%s\n", a == kDefaultAcceptance ? "  <- default" : "");
-  }
-  std::printf("  at the default %d:", kDefaultAcceptance);
-  for (const char* name : kSpeakers) {
-    std::printf("  %s", name);
-    rates(kDefaultAcceptance, name);
-  }
-  std::printf("\n");
+  acceptanceTable("commands right% (takes 3..49, 10..19)  other words acting%", 10, 90, rates);
 }
 
 // Whether the comma-separated `list` names `what`.
