@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -341,8 +342,9 @@ void commands(const Settings& s) {
     for (int d = 1; d <= 3; ++d)
       for (int i = 3; i < 50; ++i) hear(all, d, i);
     for (int d : others) {
-      const TemplateSet set = cohort ? setFor(d) : all;
-      for (int i = 10; i < 20; ++i) hear(set, d, i);
+      std::optional<TemplateSet> without;  // the cohort without the digit heard
+      if (cohort) without = setFor(d);
+      for (int i = 10; i < 20; ++i) hear(without ? *without : all, d, i);
     }
   }
   const std::string with =
